@@ -1,0 +1,27 @@
+// Per-user settings store with the Windows registry's shape: keys hold
+// named values of a type. On Windows it is HKEY_CURRENT_USER itself; on
+// Linux a small file store of our own (see RegistryStore).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace registry {
+
+// The value types we read and write (Windows numbering).
+enum ValueType : uint32_t { kNone = 0, kString = 1, kBinary = 3, kDword = 4 };
+
+// Reads a value of any type. Copies at most bufSize bytes into buf and
+// returns true only when the value exists; *type and *size receive the
+// stored type and the full stored size (which may exceed bufSize).
+bool readValue(const char* keyPath, const char* valueName, void* buf, uint32_t bufSize,
+               uint32_t* type, uint32_t* size);
+
+// Creates the key if needed and writes one value. Returns false on failure.
+bool writeValue(const char* keyPath, const char* valueName, uint32_t type, const void* data,
+                uint32_t size);
+
+// Removes one value (tests and tools use this).
+bool deleteValue(const char* keyPath, const char* valueName);
+
+}  // namespace registry
