@@ -24,4 +24,9 @@ bool writeValue(const char* keyPath, const char* valueName, uint32_t type, const
 // Removes one value (tests and tools use this).
 bool deleteValue(const char* keyPath, const char* valueName);
 
+// Linux store only: the folder that holds the keys. Empty or null goes
+// back to the default, $XDG_CONFIG_HOME (else ~/.config) + "/ZTK Morvane/registry".
+// Has no effect on Windows.
+void setStoreRoot(const char* dir);
+
 }  // namespace registry
