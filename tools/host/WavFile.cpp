@@ -1,0 +1,224 @@
+#include "tools/host/WavFile.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "tools/host/FileSystem.h"
+
+namespace vsthost {
+
+namespace {
+
+constexpr uint16_t kFormatPcm = 1;
+constexpr uint16_t kFormatFloat = 3;
+constexpr uint16_t kFormatExtensible = 0xFFFE;
+
+uint32_t le32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+         static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+
+uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+
+void put16(std::vector<uint8_t>& out, uint32_t v) {
+  out.push_back(static_cast<uint8_t>(v));
+  out.push_back(static_cast<uint8_t>(v >> 8));
+}
+
+void put32(std::vector<uint8_t>& out, uint32_t v) {
+  put16(out, v & 0xFFFF);
+  put16(out, v >> 16);
+}
+
+void putTag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+
+float readSample(const uint8_t* p, uint16_t format, uint16_t bits) {
+  if (format == kFormatFloat) {
+    if (bits == 32) {
+      uint32_t u = le32(p);
+      float f;
+      std::memcpy(&f, &u, 4);
+      return f;
+    }
+    uint64_t u = static_cast<uint64_t>(le32(p)) | static_cast<uint64_t>(le32(p + 4)) << 32;
+    double d;
+    std::memcpy(&d, &u, 8);
+    return static_cast<float>(d);
+  }
+  switch (bits) {
+    case 8:
+      return (static_cast<int>(p[0]) - 128) / 128.0f;
+    case 16:
+      return static_cast<int16_t>(le16(p)) / 32768.0f;
+    case 24: {
+      // Sign-extend through the top byte of a 32-bit word.
+      int32_t v = static_cast<int32_t>(static_cast<uint32_t>(p[0]) << 8 |
+                                       static_cast<uint32_t>(p[1]) << 16 |
+                                       static_cast<uint32_t>(p[2]) << 24) >> 8;
+      return static_cast<float>(v / 8388608.0);
+    }
+    default:
+      return static_cast<float>(static_cast<int32_t>(le32(p)) / 2147483648.0);
+  }
+}
+
+int32_t quantize(float x, double scale) {
+  if (std::isnan(x)) return 0;
+  double v = std::nearbyint(static_cast<double>(x) * scale);
+  if (v > scale - 1) v = scale - 1;
+  if (v < -scale) v = -scale;
+  return static_cast<int32_t>(v);
+}
+
+bool fail(std::string* error, const std::string& why) {
+  if (error) *error = why;
+  return false;
+}
+
+}  // namespace
+
+bool WavFile::parseFormat(const std::string& name, SampleFormat* format) {
+  if (name == "pcm16") *format = SampleFormat::Pcm16;
+  else if (name == "pcm24") *format = SampleFormat::Pcm24;
+  else if (name == "float") *format = SampleFormat::Float32;
+  else return false;
+  return true;
+}
+
+bool WavFile::decode(const std::vector<uint8_t>& bytes, AudioBuffer* out, std::string* error) {
+  const size_t size = bytes.size();
+  const uint8_t* b = bytes.data();
+  if (size < 12 || std::memcmp(b, "RIFF", 4) != 0 || std::memcmp(b + 8, "WAVE", 4) != 0)
+    return fail(error, "not a RIFF/WAVE file");
+  uint16_t format = 0, channels = 0, bits = 0, blockAlign = 0;
+  uint32_t rate = 0;
+  bool haveFormat = false;
+  const uint8_t* data = nullptr;
+  size_t dataSize = 0;
+  size_t pos = 12;
+  while (pos + 8 <= size) {
+    const uint8_t* chunk = b + pos;
+    size_t chunkSize = le32(chunk + 4);
+    size_t avail = size - pos - 8;
+    if (std::memcmp(chunk, "fmt ", 4) == 0) {
+      if (chunkSize < 16 || chunkSize > avail) return fail(error, "damaged 'fmt ' chunk");
+      format = le16(chunk + 8);
+      channels = le16(chunk + 10);
+      rate = le32(chunk + 12);
+      blockAlign = le16(chunk + 20);
+      bits = le16(chunk + 22);
+      if (format == kFormatExtensible) {
+        // The sub-format GUID starts with the plain format code.
+        if (chunkSize < 40) return fail(error, "damaged extensible 'fmt ' chunk");
+        format = le16(chunk + 8 + 24);
+      }
+      haveFormat = true;
+    } else if (std::memcmp(chunk, "data", 4) == 0) {
+      // Streamed files may leave the size at a placeholder: take what is there.
+      data = chunk + 8;
+      dataSize = chunkSize < avail ? chunkSize : avail;
+      break;
+    }
+    pos += 8 + chunkSize + (chunkSize & 1);
+  }
+  if (!haveFormat) return fail(error, "no 'fmt ' chunk");
+  if (!data) return fail(error, "no 'data' chunk");
+  bool pcmOk = format == kFormatPcm && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
+  bool floatOk = format == kFormatFloat && (bits == 32 || bits == 64);
+  if (!pcmOk && !floatOk)
+    return fail(error, "unsupported sample format (code " + std::to_string(format) + ", " +
+                           std::to_string(bits) + " bits)");
+  if (channels == 0 || rate == 0) return fail(error, "no channels or no sample rate");
+  const size_t bytesPerSample = bits / 8;
+  if (blockAlign != channels * bytesPerSample) return fail(error, "inconsistent block alignment");
+
+  const size_t frames = dataSize / blockAlign;
+  out->sampleRate = rate;
+  out->channels.assign(channels, std::vector<float>(frames));
+  for (size_t f = 0; f < frames; ++f) {
+    const uint8_t* frame = data + f * blockAlign;
+    for (size_t c = 0; c < channels; ++c)
+      out->channels[c][f] = readSample(frame + c * bytesPerSample, format, bits);
+  }
+  return true;
+}
+
+std::vector<uint8_t> WavFile::encode(const AudioBuffer& audio, SampleFormat format) {
+  const uint32_t channels = static_cast<uint32_t>(audio.channels.size());
+  const size_t frames = audio.frames();
+  const uint32_t bytesPerSample = format == SampleFormat::Pcm16 ? 2 : format == SampleFormat::Pcm24 ? 3 : 4;
+  const bool isFloat = format == SampleFormat::Float32;
+  const uint32_t blockAlign = channels * bytesPerSample;
+  const uint32_t dataSize = static_cast<uint32_t>(frames * blockAlign);
+  const uint32_t rate = static_cast<uint32_t>(std::lround(audio.sampleRate));
+  // Non-PCM formats carry a cbSize field and a 'fact' chunk.
+  const uint32_t fmtSize = isFloat ? 18 : 16;
+  const uint32_t factSize = isFloat ? 12 : 0;
+
+  std::vector<uint8_t> out;
+  out.reserve(44 + 2 + factSize + dataSize + 1);
+  putTag(out, "RIFF");
+  put32(out, 4 + (8 + fmtSize) + factSize + 8 + dataSize + (dataSize & 1));
+  putTag(out, "WAVE");
+  putTag(out, "fmt ");
+  put32(out, fmtSize);
+  put16(out, isFloat ? kFormatFloat : kFormatPcm);
+  put16(out, channels);
+  put32(out, rate);
+  put32(out, rate * blockAlign);
+  put16(out, blockAlign);
+  put16(out, bytesPerSample * 8);
+  if (isFloat) {
+    put16(out, 0);
+    putTag(out, "fact");
+    put32(out, 4);
+    put32(out, static_cast<uint32_t>(frames));
+  }
+  putTag(out, "data");
+  put32(out, dataSize);
+  for (size_t f = 0; f < frames; ++f) {
+    for (uint32_t c = 0; c < channels; ++c) {
+      const std::vector<float>& ch = audio.channels[c];
+      float x = f < ch.size() ? ch[f] : 0.0f;
+      switch (format) {
+        case SampleFormat::Pcm16:
+          put16(out, static_cast<uint32_t>(quantize(x, 32768.0)));
+          break;
+        case SampleFormat::Pcm24: {
+          uint32_t v = static_cast<uint32_t>(quantize(x, 8388608.0));
+          out.push_back(static_cast<uint8_t>(v));
+          out.push_back(static_cast<uint8_t>(v >> 8));
+          out.push_back(static_cast<uint8_t>(v >> 16));
+          break;
+        }
+        case SampleFormat::Float32: {
+          uint32_t u;
+          std::memcpy(&u, &x, 4);
+          put32(out, u);
+          break;
+        }
+      }
+    }
+  }
+  if (dataSize & 1) out.push_back(0);
+  return out;
+}
+
+bool WavFile::read(const std::string& path, AudioBuffer* out, std::string* error) {
+  std::vector<uint8_t> bytes;
+  if (!fs::readAll(path, &bytes, error)) return false;
+  std::string why;
+  if (!decode(bytes, out, &why)) return fail(error, "'" + path + "': " + why);
+  return true;
+}
+
+bool WavFile::write(const std::string& path, const AudioBuffer& audio, SampleFormat format,
+                    std::string* error) {
+  const size_t bytesPerFrame = audio.channels.size() * 4;
+  if (audio.channels.empty()) return fail(error, "no channels to write");
+  if (audio.frames() > (0xFFFFFFF0u - 64) / bytesPerFrame)
+    return fail(error, "'" + path + "': too long for a WAVE file");
+  return fs::writeAll(path, encode(audio, format), error);
+}
+
+}  // namespace vsthost

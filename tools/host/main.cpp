@@ -1,0 +1,45 @@
+// vsthost: a command-line VST 2.4 host for inspecting and running plug-ins.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tools/host/CommandLine.h"
+#include "tools/host/HostTool.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#include <shellapi.h>
+
+#include "tools/host/FileSystem.h"
+#endif
+
+namespace {
+
+std::vector<std::string> arguments(int argc, char** argv) {
+#ifdef _WIN32
+  // argv is in the ANSI code page; paths need the wide command line.
+  (void)argc;
+  (void)argv;
+  int n = 0;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &n);
+  std::vector<std::string> args;
+  for (int i = 1; i < n; ++i) args.push_back(vsthost::fs::narrow(wide[i]));
+  LocalFree(wide);
+  return args;
+#else
+  return std::vector<std::string>(argv + 1, argv + argc);
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  vsthost::Options options;
+  std::string error;
+  if (!vsthost::CommandLine::parse(arguments(argc, argv), &options, &error)) {
+    std::cerr << "vsthost: " << error << "\n\n" << vsthost::CommandLine::usage();
+    return vsthost::HostTool::kUsage;
+  }
+  vsthost::HostTool tool(std::cout, std::cerr);
+  return tool.run(options);
+}
