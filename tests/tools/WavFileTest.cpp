@@ -14,11 +14,12 @@ using vsthost::AudioBuffer;
 using vsthost::SampleFormat;
 using vsthost::WavFile;
 
-// Little-endian building blocks for hand-made files.
+// Little-endian building blocks for hand-made files. Byte-wise appends:
+// gcc 12 at -O3 warns falsely about vector range inserts.
 struct Bytes {
   std::vector<uint8_t> b;
   Bytes& tag(const char* t) {
-    b.insert(b.end(), t, t + 4);
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(t[i]));
     return *this;
   }
   Bytes& u16(uint32_t v) {
@@ -28,7 +29,7 @@ struct Bytes {
   }
   Bytes& u32(uint32_t v) { return u16(v & 0xFFFF).u16(v >> 16); }
   Bytes& raw(std::initializer_list<uint8_t> v) {
-    b.insert(b.end(), v);
+    for (uint8_t x : v) b.push_back(x);
     return *this;
   }
 };
@@ -114,7 +115,7 @@ TEST(WavFile, DecodesFormsWeDoNotWrite) {
   Bytes list;
   list.tag("RIFF").u32(0).tag("WAVE").tag("LIST").u32(3).raw({'a', 'b', 'c', 0});
   Bytes tail = wave(1, 1, 8000, 16);
-  list.b.insert(list.b.end(), tail.b.begin() + 12, tail.b.end());
+  for (size_t i = 12; i < tail.b.size(); ++i) list.b.push_back(tail.b[i]);
   list.tag("data").u32(4).u16(0x4000).u16(0xC000);
   // A streamed file whose data size was never filled in.
   Bytes streamed = wave(1, 1, 8000, 16);

@@ -1,5 +1,6 @@
 #include "tools/host/PluginInstance.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace vsthost {
@@ -214,8 +215,8 @@ std::vector<uint8_t> PluginInstance::getChunk(bool preset) {
 intptr_t PluginInstance::setChunk(const std::vector<uint8_t>& data, bool preset) {
   // A private copy: the plug-in may not write through the pointer, and an
   // empty vector has no storage to point at.
-  std::vector<uint8_t> copy(data);
-  copy.reserve(1);
+  std::vector<uint8_t> copy(data.empty() ? 1 : data.size(), 0);
+  std::copy(data.begin(), data.end(), copy.begin());
   return dispatch(vst::effSetChunk, preset ? 1 : 0, static_cast<intptr_t>(data.size()),
                   copy.data());
 }

@@ -20,17 +20,19 @@ uint32_t le32(const uint8_t* p) {
 
 uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
-void put16(std::vector<uint8_t>& out, uint32_t v) {
-  out.push_back(static_cast<uint8_t>(v));
-  out.push_back(static_cast<uint8_t>(v >> 8));
+// Writes little-endian fields into a buffer sized in advance.
+uint8_t* put16(uint8_t* p, uint32_t v) {
+  p[0] = static_cast<uint8_t>(v);
+  p[1] = static_cast<uint8_t>(v >> 8);
+  return p + 2;
 }
 
-void put32(std::vector<uint8_t>& out, uint32_t v) {
-  put16(out, v & 0xFFFF);
-  put16(out, v >> 16);
-}
+uint8_t* put32(uint8_t* p, uint32_t v) { return put16(put16(p, v & 0xFFFF), v >> 16); }
 
-void putTag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+uint8_t* putTag(uint8_t* p, const char* tag) {
+  std::memcpy(p, tag, 4);
+  return p + 4;
+}
 
 float readSample(const uint8_t* p, uint16_t format, uint16_t bits) {
   if (format == kFormatFloat) {
@@ -155,52 +157,52 @@ std::vector<uint8_t> WavFile::encode(const AudioBuffer& audio, SampleFormat form
   const uint32_t fmtSize = isFloat ? 18 : 16;
   const uint32_t factSize = isFloat ? 12 : 0;
 
-  std::vector<uint8_t> out;
-  out.reserve(44 + 2 + factSize + dataSize + 1);
-  putTag(out, "RIFF");
-  put32(out, 4 + (8 + fmtSize) + factSize + 8 + dataSize + (dataSize & 1));
-  putTag(out, "WAVE");
-  putTag(out, "fmt ");
-  put32(out, fmtSize);
-  put16(out, isFloat ? kFormatFloat : kFormatPcm);
-  put16(out, channels);
-  put32(out, rate);
-  put32(out, rate * blockAlign);
-  put16(out, blockAlign);
-  put16(out, bytesPerSample * 8);
+  const uint32_t riffSize = 4 + (8 + fmtSize) + factSize + 8 + dataSize + (dataSize & 1);
+  std::vector<uint8_t> out(8 + static_cast<size_t>(riffSize), 0);
+  uint8_t* p = out.data();
+  p = putTag(p, "RIFF");
+  p = put32(p, riffSize);
+  p = putTag(p, "WAVE");
+  p = putTag(p, "fmt ");
+  p = put32(p, fmtSize);
+  p = put16(p, isFloat ? kFormatFloat : kFormatPcm);
+  p = put16(p, channels);
+  p = put32(p, rate);
+  p = put32(p, rate * blockAlign);
+  p = put16(p, blockAlign);
+  p = put16(p, bytesPerSample * 8);
   if (isFloat) {
-    put16(out, 0);
-    putTag(out, "fact");
-    put32(out, 4);
-    put32(out, static_cast<uint32_t>(frames));
+    p = put16(p, 0);
+    p = putTag(p, "fact");
+    p = put32(p, 4);
+    p = put32(p, static_cast<uint32_t>(frames));
   }
-  putTag(out, "data");
-  put32(out, dataSize);
+  p = putTag(p, "data");
+  p = put32(p, dataSize);
   for (size_t f = 0; f < frames; ++f) {
     for (uint32_t c = 0; c < channels; ++c) {
       const std::vector<float>& ch = audio.channels[c];
       float x = f < ch.size() ? ch[f] : 0.0f;
       switch (format) {
         case SampleFormat::Pcm16:
-          put16(out, static_cast<uint32_t>(quantize(x, 32768.0)));
+          p = put16(p, static_cast<uint32_t>(quantize(x, 32768.0)));
           break;
         case SampleFormat::Pcm24: {
           uint32_t v = static_cast<uint32_t>(quantize(x, 8388608.0));
-          out.push_back(static_cast<uint8_t>(v));
-          out.push_back(static_cast<uint8_t>(v >> 8));
-          out.push_back(static_cast<uint8_t>(v >> 16));
+          p = put16(p, v & 0xFFFF);
+          *p++ = static_cast<uint8_t>(v >> 16);
           break;
         }
         case SampleFormat::Float32: {
           uint32_t u;
           std::memcpy(&u, &x, 4);
-          put32(out, u);
+          p = put32(p, u);
           break;
         }
       }
     }
   }
-  if (dataSize & 1) out.push_back(0);
+  // The pad byte of odd-sized data is already zero.
   return out;
 }
 
