@@ -88,8 +88,9 @@ void BM_FilterStereo(benchmark::State& state, Setup setup, Input input) {
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * kBlock);
-  state.counters["ns_per_stereo_sample"] = benchmark::Counter(
-      1e-9 * kBlock, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  // Shown as time per stereo sample, e.g. "17.7ns".
+  state.counters["per_stereo_sample"] = benchmark::Counter(
+      kBlock, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 BENCHMARK_CAPTURE(BM_FilterStereo, default_noise, Setup::Default, Input::Noise);

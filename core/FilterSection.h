@@ -14,6 +14,7 @@
 class FilterSection {
 public:
   static constexpr int32_t kChunk = 64;
+  // Each pass uses kChunk samples of these buffers.
   static constexpr int32_t kBufferSize = 128;
   static constexpr int32_t kSectionCount = 8;
 
