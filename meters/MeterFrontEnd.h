@@ -1,0 +1,97 @@
+// The per-sample front end every engine runs first: precise mode, the
+// mid/side matrix and rectification against the reference level.
+#pragma once
+
+#include <cmath>
+
+#include "meters/Relaxed.h"
+#include "meters/TruePeak.h"
+
+class MeterFrontEnd {
+ public:
+  static constexpr int kRing = truepeak::kTaps;
+
+  MeterFrontEnd();
+
+  // Precise mode: int(v + 0.5); every change empties both rings.
+  void setPrecise(float v);
+  float preciseValue() const { return preciseValue_.load(); }
+  int precise() const { return precise_.load(); }
+
+  // Owner's "LR/MS": int(v + 0.5).
+  void setMidSide(float v);
+  float midSideValue() const { return midSideValue_.load(); }
+  int midSide() const { return midSide_.load(); }
+
+  // Scaling of the mid signal: type int(v x 2 + 0.5) -> 1.0, 0.708, 0.5.
+  void setMidSideType(float v);
+  float midSideTypeValue() const { return midSideTypeValue_.load(); }
+  int midSideType() const { return midSideType_.load(); }
+
+  void setReferenceGain(double gain);
+  double referenceGain() const { return referenceGain_.load(); }
+  double inverseReferenceGain() const { return inverseReferenceGain_.load(); }
+
+  // The state one block runs on, copied out and written back whole.
+  struct Block {
+    double* rings[2];
+    int index;
+    truepeak::Oversampling oversampling;
+    bool precise;
+    bool midSide;
+    double midScale;
+    double inverseReference;
+    double check;  // becomes NaN once a non-finite sample entered a ring
+
+    // a: |sample| after precise mode and mid/side; x: a relative to the
+    // reference level.
+    template <bool kStereo>
+    inline void step(float inLeft, float inRight, double a[2], double x[2]) {
+      double l = inLeft;
+      double r = kStereo ? static_cast<double>(inRight) : l;
+      if (precise) {
+        rings[0][index] = l;
+        rings[0][index + kRing] = l;
+        rings[1][index] = r;
+        rings[1][index + kRing] = r;
+        check += l * 0.0 + r * 0.0;
+        index = (index + 1) & (kRing - 1);
+        if (kStereo) {
+          truepeak::truePeakStereo(rings[0] + index, rings[1] + index, oversampling, l, r);
+        } else {
+          l = truepeak::truePeakMono(rings[0] + index, oversampling);
+          r = l;
+        }
+      }
+      if (midSide) {
+        const double m = kStereo ? (l + r) * midScale : (l + l) * midScale;
+        const double s = kStereo ? l - r : 0.0;
+        l = m;
+        r = s;
+      }
+      a[0] = std::fabs(l);
+      a[1] = std::fabs(r);
+      x[0] = a[0] * inverseReference;
+      x[1] = a[1] * inverseReference;
+    }
+  };
+
+  Block begin(float rate);
+  void end(const Block& block);
+
+ private:
+  // Each ring is written twice, 64 apart, so that the 64 samples from the
+  // oldest on are always contiguous.
+  double rings_[2][2 * kRing];
+  int index_ = 0;
+  Relaxed<bool> clearRequested_{false};
+  Relaxed<float> preciseValue_{0.0f};
+  Relaxed<int> precise_{0};
+  Relaxed<float> midSideValue_{0.0f};
+  Relaxed<int> midSide_{0};
+  Relaxed<float> midSideTypeValue_{0.0f};
+  Relaxed<int> midSideType_{0};
+  Relaxed<double> midScale_{1.0};
+  Relaxed<double> referenceGain_{1.0};
+  Relaxed<double> inverseReferenceGain_{1.0};
+};

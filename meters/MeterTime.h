@@ -1,0 +1,46 @@
+// Time quantisation, snap tables and coefficient formulas shared by the
+// three engines' time parameters.
+#pragma once
+
+namespace metertime {
+
+enum class SnapTable { kAttack, kTime };
+
+// Steps of a time parameter: 0..80. The three quantisers differ only in how
+// the product v x 80 is formed and rounded.
+int stepTruncDouble(double v);   // int(v x 80), product in double
+int stepTruncSingle(float v);    // int(single(v x 80))
+int stepRoundSingle(float v);    // int(single(v x 80) + 0.5)
+
+// Position 0.0, 0.25 .. 20.0 of a step, exactly as the snap tables key it.
+float position(int step);
+// The table's replacement for an exact key, else p itself.
+float snapExponent(float p, SnapTable table);
+
+// 0 .. 100 ms for attack-type times; 100 ms .. 10 s for all other times.
+double attackMs(float exponent);
+double timeMs(float exponent);
+double attackMsForStep(int step);
+double timeMsForStep(int step);
+
+// 99 % of a step in t; 1.0 (no smoothing) for t <= 0.05 ms.
+double attackCoefficient(double rate, double ms);
+// Falls to 1/16 in t.
+double returnCoefficient(double rate, double ms);
+// Samples in t, fractional.
+double lengthInSamples(double rate, double ms);
+
+// A parameter value as the engines use it: NaN -> 0, clamped to 0..1.
+float clampUnit(float v);
+// int(v x k + 0.5): one of k + 1 discrete choices.
+int choice(float v, int k);
+
+// The rate the engines compute with when they were given nonsense.
+float usableRate(float rate);
+
+// Slows a decaying level to an exact 0 before it turns denormal.
+inline double denormalGuard(double v) {
+  return (v + 1e-14) - 1e-14;
+}
+
+}  // namespace metertime

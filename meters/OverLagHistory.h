@@ -1,0 +1,118 @@
+// What the three engines share after the front end: the over counters and
+// latches, the panel's infinite-hold maxima, the display lag and its
+// per-millisecond history, and the readout operations the panels call.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "meters/Relaxed.h"
+
+class OverLagHistory {
+ public:
+  static constexpr int kEntries = 1001;
+  static constexpr int kMaxLagMs = 999;
+  static constexpr int kLedTicks = 30;
+
+  // readoutArrays history arrays for the readouts (channel-major pairs:
+  // quantity 0 left, quantity 0 right, ...), then the two over-LED arrays.
+  explicit OverLagHistory(int readoutArrays);
+
+  // Owner's "LagTime": int(v x 999 + 0.5) milliseconds.
+  void setLag(float v);
+  float lagValue() const { return lagValue_.load(); }
+  int lagMs() const { return lagMs_.load(); }
+
+  // overTag = int(v x 9 + 0.5) + 1 consecutive over samples.
+  void setOverTag(float v);
+  float overTagValue() const { return overTagValue_.load(); }
+  double overTag() const { return overTag_.load(); }
+
+  // Rate change: ticks per history entry, positions and arrays cleared,
+  // over counters back to -1.
+  void resetForSampleRate(float rate);
+  void clearOverRuns();
+  // Owner's command 67: latches cleared, infinite-hold maxima -1.
+  void resetOvers();
+
+  double readValue(double fraction, double current, double previous,
+                   const Relaxed<double>* history);
+  double queryOver(int channel);
+
+  const Relaxed<double>* history(int array) const;
+  const Relaxed<double>* ledHistory(int channel) const { return history(readoutArrays_ + (channel & 1)); }
+  int readoutArrays() const { return readoutArrays_; }
+  int samplesPerTick() const { return samplesPerTick_.load(); }
+  int historyWrite() const { return historyWrite_.load(); }
+  int historyRead() const { return historyRead_.load(); }
+  double overRun(int channel) const { return overRun_[channel & 1].load(); }
+  bool overLatched(int channel) const { return overLatched_[channel & 1].load(); }
+  double holdMax(int channel) const { return holdMax_[channel & 1].load(); }
+  void setHoldMax(int channel, double v) { holdMax_[channel & 1].store(v); }
+  double shownHold(int channel) const { return shownHold_[channel & 1].load(); }
+  void setShownHold(int channel, double v) { shownHold_[channel & 1].store(v); }
+
+  // The state one block runs on. run follows the counting rule; fresh is
+  // the same count as if the editor had consumed the run at block start,
+  // which is what survives when it did so while the block ran.
+  struct Block {
+    double run[2];
+    double fresh[2];
+    double start[2];
+    double led[2];
+    double tag;
+    int tick;
+    int samplesPerTick;
+    int write;
+    bool lagOn;
+    Relaxed<double>* arrays;
+    int readoutArrays;
+
+    inline void count(int c, double value, double threshold) {
+      const bool over = value >= threshold;
+      const double r = run[c];
+      const double f = fresh[c];
+      run[c] = over ? r + 1.0 : (r < tag ? 0.0 : r);
+      fresh[c] = over ? f + 1.0 : (f < tag ? 0.0 : f);
+    }
+
+    // One sample has passed while the lag is on; every samplesPerTick
+    // samples the readouts (in array order) and the over LEDs are written.
+    template <int N>
+    inline void tickSample(const double (&values)[N]) {
+      if (++tick < samplesPerTick) return;
+      tick = 0;
+      write = write >= kEntries - 1 ? 0 : write + 1;
+      for (int i = 0; i < N; ++i) arrays[i * kEntries + write].store(values[i]);
+      for (int c = 0; c < 2; ++c) {
+        if (run[c] >= tag) {
+          led[c] = kLedTicks;
+          run[c] = 0.0;
+        }
+        if (fresh[c] >= tag) fresh[c] = 0.0;
+        if (led[c] > 0.0) led[c] -= 1.0;
+        arrays[(readoutArrays + c) * kEntries + write].store(led[c]);
+      }
+    }
+  };
+
+  Block begin();
+  void end(const Block& block);
+
+ private:
+  int readoutArrays_;
+  std::unique_ptr<Relaxed<double>[]> arrays_;
+  Relaxed<float> lagValue_{0.0f};
+  Relaxed<int> lagMs_{0};
+  Relaxed<float> overTagValue_{0.0f};
+  Relaxed<double> overTag_{1.0};
+  Relaxed<int> samplesPerTick_{44};
+  int tick_ = 0;
+  Relaxed<int> historyWrite_{0};
+  Relaxed<int> historyRead_{0};
+  double overLed_[2] = {0.0, 0.0};
+  Relaxed<double> overRun_[2] = {-1.0, -1.0};
+  Relaxed<bool> overLatched_[2] = {false, false};
+  Relaxed<double> holdMax_[2] = {-1.0, -1.0};
+  Relaxed<double> shownHold_[2] = {0.0, 0.0};
+};

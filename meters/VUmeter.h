@@ -1,0 +1,119 @@
+// The VU meter engine: a simulated moving-coil needle per channel, a hold
+// on the needle and an over detector on the samples.
+#pragma once
+
+#include <cstdint>
+
+#include "meters/MeterFrontEnd.h"
+#include "meters/MeterOwner.h"
+#include "meters/MeterSettings.h"
+#include "meters/NeedleBank.h"
+#include "meters/OverLagHistory.h"
+#include "meters/Relaxed.h"
+
+class VUmeter {
+ public:
+  static constexpr int32_t kFirstParam = 83;
+  static constexpr int32_t kLastParam = 91;
+  static constexpr double kRest = -0.05;
+  // History arrays, in order; the over LEDs follow.
+  enum Readout { kNeedle = 0, kHold = 1 };
+
+  explicit VUmeter(MeterOwner* owner);
+  virtual ~VUmeter();
+  virtual void setParameter(int32_t index, float value);
+  virtual float getParameter(int32_t index);
+  virtual void getParameterDisplay(int32_t index, char* text);
+
+  void setSampleRate(float rate) { sampleRate_.store(rate); }
+  float sampleRate() const { return sampleRate_.load(); }
+  void resetForSampleRate();
+  void suspend();
+  void measureStereo(float** channels, int32_t frames);
+  void measureMono(float** channels, int32_t frames);
+
+  void setMidSide(float v) { frontEnd_.setMidSide(v); }
+  void setHold(float v);
+  void setLag(float v) { history_.setLag(v); }
+  int lagMs() const { return history_.lagMs(); }
+  int midSide() const { return frontEnd_.midSide(); }
+  int holdMode() const { return holdMode_.load(); }
+  float midSideValue() const { return frontEnd_.midSideValue(); }
+  float holdValue() const { return holdValue_.load(); }
+  float lagValue() const { return history_.lagValue(); }
+  int calibrationMode() const { return settings_.mode(); }
+
+  void resetOvers() { history_.resetOvers(); }
+  void applyCalibrationMode(float v) { settings_.applyCalibrationMode(v); }
+  void syncSettings() { settings_.syncSettings(); }
+  void writeGlobalDefaults() { settings_.writeGlobalDefaults(); }
+
+  // Readout for drawing: interpolated between previous and current, or the
+  // lag history's entry when the lag is on.
+  double readValue(double fraction, double current, double previous, const Relaxed<double>* history) {
+    return history_.readValue(fraction, current, previous, history);
+  }
+  double readValue(double fraction, Readout what, int channel);
+  double queryOver(int channel) { return history_.queryOver(channel); }
+
+  double needle(int ch) const { return needle_[ch & 1].load(); }
+  double previousNeedle(int ch) const { return previousNeedle_[ch & 1].load(); }
+  double hold(int ch) const { return hold_[ch & 1].load(); }
+  double previousHold(int ch) const { return previousHold_[ch & 1].load(); }
+  const Relaxed<double>* needleHistory(int ch) const { return history_.history(kNeedle * 2 + (ch & 1)); }
+  const Relaxed<double>* holdHistory(int ch) const { return history_.history(kHold * 2 + (ch & 1)); }
+  const Relaxed<double>* overLedHistory(int ch) const { return history_.ledHistory(ch); }
+
+  double overRun(int ch) const { return history_.overRun(ch); }
+  bool overLatched(int ch) const { return history_.overLatched(ch); }
+  double holdMax(int ch) const { return history_.holdMax(ch); }
+  void setHoldMax(int ch, double v) { history_.setHoldMax(ch, v); }
+  double shownHold(int ch) const { return history_.shownHold(ch); }
+  void setShownHold(int ch, double v) { history_.setShownHold(ch, v); }
+  double overTag() const { return history_.overTag(); }
+  int samplesPerTick() const { return history_.samplesPerTick(); }
+  int historyWrite() const { return history_.historyWrite(); }
+  int historyRead() const { return history_.historyRead(); }
+
+  // Derived values, for the panel and for tests.
+  double referenceGain() const { return frontEnd_.referenceGain(); }
+  double integrationMs() const { return integrationMs_.load(); }
+  double holdTimeMs() const { return holdTimeMs_.load(); }
+  float holdLength() const { return holdLength_.load(); }
+  double holdDecay() const { return holdDecay_.load(); }
+  double needleFrequency() const { return needleFrequency_.load(); }
+  double overReferenceLevel() const { return overReference_.load(); }
+  int precise() const { return frontEnd_.precise(); }
+  int midSideType() const { return frontEnd_.midSideType(); }
+  const NeedleBank& needleBank(int ch) const { return banks_[ch & 1]; }
+
+  VUmeter(const VUmeter&) = delete;
+  VUmeter& operator=(const VUmeter&) = delete;
+
+ private:
+  template <bool kStereo>
+  void measure(float** channels, int32_t frames);
+  void retune();
+  void clearReadouts();
+
+  MeterSettings settings_;
+  MeterFrontEnd frontEnd_;
+  OverLagHistory history_;
+  NeedleBank banks_[2];
+  Relaxed<float> sampleRate_{44100.0f};
+  Relaxed<float> holdValue_{0.0f};
+  Relaxed<int> holdMode_{0};
+
+  Relaxed<double> integrationMs_{350.1};
+  Relaxed<double> holdTimeMs_{1000.0};
+  Relaxed<float> holdLength_{44100.0f};
+  Relaxed<double> holdDecay_{0.0};
+  Relaxed<double> needleFrequency_{2.0};
+  Relaxed<double> overReference_{1.0};
+
+  Relaxed<double> needle_[2] = {kRest, kRest};
+  Relaxed<double> previousNeedle_[2] = {kRest, kRest};
+  Relaxed<double> hold_[2] = {kRest, kRest};
+  Relaxed<double> previousHold_[2] = {kRest, kRest};
+  int holdCounter_[2] = {0, 0};
+};
