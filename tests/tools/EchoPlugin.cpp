@@ -17,17 +17,19 @@ intptr_t copyText(void* ptr, const char* text) {
 vst::AEffect* EchoPlugin::create(vst::HostCallback callback) {
   if (!callback || callback(nullptr, vst::audioMasterVersion, 0, 0, nullptr, 0.0f) == 0)
     return nullptr;
+#ifdef ECHO_BAD_MAGIC
+  // A record no host may trust, so none will close it: nothing to leak.
+  static vst::AEffect broken{};
+  broken.magic = vst::fourCC('N', 'o', 'p', 'e');
+  return &broken;
+#endif
   EchoPlugin* p = new EchoPlugin(callback);
   return &p->effect_;
 }
 
 EchoPlugin::EchoPlugin(vst::HostCallback callback) : host_(callback) {
   std::memset(&effect_, 0, sizeof effect_);
-#ifdef ECHO_BAD_MAGIC
-  effect_.magic = vst::fourCC('N', 'o', 'p', 'e');
-#else
   effect_.magic = vst::kEffectMagic;
-#endif
   effect_.dispatcher = &dispatcherProc;
   effect_.setParameter = &setParameterProc;
   effect_.getParameter = &getParameterProc;

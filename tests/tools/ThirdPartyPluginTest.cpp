@@ -1,8 +1,9 @@
-// The host against a plug-in we did not write: Debian's lsp-plugins-vst.
-// Skipped where the package is not installed.
+// The host against a plug-in we did not write: one from Debian's
+// dpf-plugins-vst or lsp-plugins-vst. Skipped where neither is installed.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "tools/host/FileSystem.h"
 #include "tools/host/OfflineRenderer.h"
@@ -11,23 +12,26 @@
 
 namespace {
 
-// Effects that pass a signal through at their defaults.
+// Effects from Debian packages that pass a signal through at their
+// defaults; MORVANE_THIRDPARTY_VST names another one.
 std::string findThirdPartyPlugin() {
-  const char* const dirs[] = {"/usr/lib/vst/lsp-plugins", "/usr/lib/lxvst/lsp-plugins",
-                              "/usr/lib/x86_64-linux-gnu/vst/lsp-plugins", "/usr/local/lib/vst/lsp-plugins"};
-  const char* const names[] = {"para-equalizer-x16-stereo.so", "comp-delay-stereo.so",
-                               "compressor-stereo.so"};
-  for (const char* dir : dirs)
-    for (const char* name : names) {
-      std::string path = std::string(dir) + "/" + name;
-      if (vsthost::fs::exists(path)) return path;
-    }
+  if (const char* chosen = std::getenv("MORVANE_THIRDPARTY_VST")) return chosen;
+  const char* const candidates[] = {
+      "/usr/lib/vst/lsp-plugins/para-equalizer-x16-stereo.so",  // lsp-plugins-vst
+      "/usr/lib/vst/lsp-plugins/comp-delay-stereo.so",
+      "/usr/lib/lxvst/lsp-plugins/para-equalizer-x16-stereo.so",
+      "/usr/lib/vst/3BandEQ-vst.so",  // dpf-plugins-vst
+      "/usr/lib/vst/MaBitcrush-vst.so",
+  };
+  for (const char* path : candidates)
+    if (vsthost::fs::exists(path)) return path;
   return std::string();
 }
 
 TEST(ThirdPartyPlugin, LoadsListsProcessesAndCloses) {
   const std::string path = findThirdPartyPlugin();
-  if (path.empty()) GTEST_SKIP() << "lsp-plugins-vst is not installed";
+  if (path.empty()) GTEST_SKIP() << "no third-party VST 2.4 plug-in (dpf-plugins-vst) installed";
+  RecordProperty("plugin", path);
 
   std::string error;
   auto module = vsthost::PluginModule::load(path, &error);
