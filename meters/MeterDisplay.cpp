@@ -1,0 +1,14 @@
+#include "meters/MeterDisplay.h"
+
+#include <cstring>
+
+#include "core/NumberText.h"
+
+void formatMeterValue(double value, int decimals, const char* unit, char* text) {
+  if (text == nullptr) return;
+  char number[16] = {'\x01', '\0'};
+  formatNumber(value, decimals, number);
+  if (number[0] == '\x01') return;
+  std::strcpy(text, number);
+  std::strcat(text, unit);
+}

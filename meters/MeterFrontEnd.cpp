@@ -1,0 +1,63 @@
+#include "meters/MeterFrontEnd.h"
+
+#include <cstring>
+
+#include "meters/MeterTime.h"
+
+MeterFrontEnd::MeterFrontEnd() {
+  std::memset(rings_, 0, sizeof(rings_));
+}
+
+void MeterFrontEnd::setPrecise(float v) {
+  preciseValue_.store(v);
+  precise_.store(metertime::choice(v, 1));
+  // The audio thread owns the rings; it empties them before its next sample.
+  clearRequested_.store(true);
+}
+
+void MeterFrontEnd::setMidSide(float v) {
+  midSideValue_.store(v);
+  midSide_.store(metertime::choice(v, 1));
+}
+
+void MeterFrontEnd::setMidSideType(float v) {
+  midSideTypeValue_.store(v);
+  const int type = metertime::choice(v, 2);
+  midSideType_.store(type);
+  midScale_.store(type == 0 ? 1.0 : (type == 1 ? static_cast<double>(0.708f) : 0.5));
+}
+
+void MeterFrontEnd::setReferenceGain(double gain) {
+  referenceGain_.store(gain);
+  inverseReferenceGain_.store(1.0 / gain);
+}
+
+MeterFrontEnd::Block MeterFrontEnd::begin(float rate) {
+  if (clearRequested_.load()) {
+    clearRequested_.store(false);
+    std::memset(rings_, 0, sizeof(rings_));
+    index_ = 0;
+  }
+  Block b;
+  b.rings[0] = rings_[0];
+  b.rings[1] = rings_[1];
+  b.index = index_;
+  b.oversampling = truepeak::oversamplingFor(rate);
+  b.precise = precise_.load() == 1;
+  b.midSide = midSide_.load() == 1;
+  b.midScale = midScale_.load();
+  b.inverseReference = inverseReferenceGain_.load();
+  b.check = 0.0;
+  return b;
+}
+
+void MeterFrontEnd::end(const Block& block) {
+  index_ = block.index;
+  if (block.check == 0.0) return;
+  // A non-finite sample would otherwise poison 64 samples of output.
+  for (auto& ring : rings_) {
+    for (double& s : ring) {
+      if (!std::isfinite(s)) s = 0.0;
+    }
+  }
+}

@@ -1,0 +1,201 @@
+#include "meters/PPMmeter.h"
+
+#include <cmath>
+
+#include "meters/MeterDisplay.h"
+#include "meters/MeterTime.h"
+
+namespace {
+
+// Keeps a hold counter that runs for days from overflowing.
+constexpr int kCounterCap = 1 << 30;
+
+}  // namespace
+
+PPMmeter::PPMmeter(MeterOwner* owner) : settings_(owner, kFirstParam, kLastParam), history_(4) {
+  settings_.beginInitialLoad();
+  for (int32_t i = kFirstParam; i <= kLastParam; ++i) setParameter(i, settings_.initialValue(i));
+  settings_.finishInitialLoad();
+  resetForSampleRate();
+}
+
+PPMmeter::~PPMmeter() = default;
+
+void PPMmeter::setParameter(int32_t index, float value) {
+  if (!settings_.owns(index)) return;
+  const float v = metertime::clampUnit(value);
+  settings_.setValue(index, v);
+  const double rate = metertime::usableRate(sampleRate_.load());
+  switch (index) {
+    case 93: {
+      const double db = v * 24.0 - 24.0;
+      frontEnd_.setReferenceGain(std::pow(10.0, db * 0.05f));
+      break;
+    }
+    case 94: {
+      const double ms = metertime::attackMsForStep(metertime::stepTruncSingle(v));
+      attackMs_.store(ms);
+      attackCoefficient_.store(metertime::attackCoefficient(rate, ms));
+      break;
+    }
+    case 95: {
+      const double ms = metertime::timeMsForStep(metertime::stepTruncSingle(v));
+      holdTimeMs_.store(ms);
+      holdLength_.store(metertime::lengthInSamples(rate, ms));
+      break;
+    }
+    case 96: {
+      const double ms = metertime::timeMsForStep(metertime::stepTruncSingle(v));
+      returnMs_.store(ms);
+      returnCoefficient_.store(metertime::returnCoefficient(rate, ms));
+      break;
+    }
+    case 97:
+      frontEnd_.setMidSideType(v);
+      break;
+    case 98:
+      history_.setOverTag(v);
+      break;
+    case 99:
+      overReference_.store(metertime::choice(v, 3) / 3.0);
+      break;
+    case 100:
+      frontEnd_.setPrecise(v);
+      break;
+    default:
+      break;
+  }
+  settings_.record(index, v);
+}
+
+float PPMmeter::getParameter(int32_t index) {
+  return settings_.value(index);
+}
+
+void PPMmeter::getParameterDisplay(int32_t index, char* text) {
+  if (text == nullptr || !settings_.owns(index)) return;
+  switch (index) {
+    case 93:
+      formatMeterValue(20.0 * std::log10(frontEnd_.referenceGain()), 1, "dBFS", text);
+      break;
+    case 94:
+      formatMeterValue(static_cast<int>(attackMs_.load() + 0.5), 0, "ms", text);
+      break;
+    case 95:
+      formatMeterValue(holdTimeMs_.load() * 0.001, 2, "s", text);
+      break;
+    case 96:
+      formatMeterValue(returnMs_.load() * 0.001, 2, "s", text);
+      break;
+    default:
+      text[0] = '\0';
+      break;
+  }
+}
+
+void PPMmeter::setHold(float v) {
+  holdValue_.store(v);
+  holdMode_.store(metertime::choice(v, 2));
+}
+
+void PPMmeter::recomputeRateDependent() {
+  const double rate = metertime::usableRate(sampleRate_.load());
+  attackCoefficient_.store(metertime::attackCoefficient(rate, attackMs_.load()));
+  returnCoefficient_.store(metertime::returnCoefficient(rate, returnMs_.load()));
+  holdLength_.store(metertime::lengthInSamples(rate, holdTimeMs_.load()));
+}
+
+void PPMmeter::resetForSampleRate() {
+  history_.resetForSampleRate(metertime::usableRate(sampleRate_.load()));
+  clearReadouts();
+  recomputeRateDependent();
+}
+
+void PPMmeter::suspend() {
+  history_.clearOverRuns();
+  clearReadouts();
+}
+
+void PPMmeter::clearReadouts() {
+  for (int c = 0; c < 2; ++c) {
+    level_[c].store(0.0);
+    previousLevel_[c].store(0.0);
+    hold_[c].store(0.0);
+    previousHold_[c].store(0.0);
+  }
+}
+
+double PPMmeter::readValue(double fraction, Readout what, int channel) {
+  const int c = channel & 1;
+  if (what == kHold) return readValue(fraction, hold(c), previousHold(c), holdHistory(c));
+  return readValue(fraction, level(c), previousLevel(c), levelHistory(c));
+}
+
+void PPMmeter::measureStereo(float** channels, int32_t frames) {
+  measure<true>(channels, frames);
+}
+
+void PPMmeter::measureMono(float** channels, int32_t frames) {
+  measure<false>(channels, frames);
+}
+
+template <bool kStereo>
+void PPMmeter::measure(float** channels, int32_t frames) {
+  for (int c = 0; c < 2; ++c) {
+    previousLevel_[c].store(level_[c].load());
+    previousHold_[c].store(hold_[c].load());
+  }
+  if (channels == nullptr || channels[0] == nullptr || (kStereo && channels[1] == nullptr) || frames <= 0) {
+    return;
+  }
+  const float* inLeft = channels[0];
+  const float* inRight = kStereo ? channels[1] : channels[0];
+
+  MeterFrontEnd::Block front = frontEnd_.begin(metertime::usableRate(sampleRate_.load()));
+  OverLagHistory::Block overs = history_.begin();
+  double level[2] = {level_[0].load(), level_[1].load()};
+  double hold[2] = {hold_[0].load(), hold_[1].load()};
+  int counter[2] = {holdCounter_[0], holdCounter_[1]};
+  const double attack = attackCoefficient_.load();
+  const double release = returnCoefficient_.load();
+  const double holdLength = holdLength_.load();
+
+  // Over threshold: 8.15 dB above the reference, or -3, -1, 0 dBFS.
+  const double reference = overReference_.load();
+  const double overScale = reference < 0.25 ? front.inverseReference : 1.0;
+  const double overThreshold = reference < 0.25 ? 2.5556419010641385
+                                                : (reference < 0.5 ? 0.7071 : (reference < 0.75 ? 0.8912509381337456 : 1.0));
+
+  for (int32_t i = 0; i < frames; ++i) {
+    double a[2];
+    double x[2];
+    front.step<kStereo>(inLeft[i], inRight[i], a, x);
+    for (int c = 0; c < 2; ++c) {
+      overs.count(c, a[c] * overScale, overThreshold);
+      const double coefficient = x[c] > level[c] ? attack : release;
+      level[c] = metertime::denormalGuard(level[c] + (x[c] - level[c]) * coefficient);
+      if (level[c] > hold[c]) {
+        hold[c] = level[c];
+        counter[c] = 0;
+      }
+      if (counter[c] >= holdLength) hold[c] += (0.0 - hold[c]) * release;
+      counter[c] += counter[c] < kCounterCap ? 1 : 0;
+      hold[c] = metertime::denormalGuard(hold[c]);
+    }
+    if (overs.lagOn) overs.tickSample({level[0], level[1], hold[0], hold[1]});
+  }
+
+  frontEnd_.end(front);
+  history_.end(overs);
+  for (int c = 0; c < 2; ++c) {
+    // A non-finite sample would leave the level stuck; start it afresh.
+    if (!std::isfinite(level[c]) || !std::isfinite(hold[c])) {
+      level[c] = 0.0;
+      hold[c] = 0.0;
+      counter[c] = 0;
+    }
+    level_[c].store(level[c]);
+    hold_[c].store(hold[c]);
+    holdCounter_[c] = counter[c];
+  }
+}

@@ -1,0 +1,243 @@
+#include "meters/RMSMeter.h"
+
+#include <cmath>
+
+#include "meters/MeterDisplay.h"
+#include "meters/MeterTime.h"
+
+namespace {
+
+// Keeps a hold counter that runs for days from overflowing.
+constexpr int kCounterCap = 1 << 30;
+
+// Over thresholds -6 .. -1 dB; -3 dB is 0.7071 as the scales print it.
+constexpr double kOverFactors[] = {0.5011872336, 0.5623413252, 0.6309573445, 0.7071,
+                                   0.7943282347, 0.8912509381337456};
+
+double overFactor(int step) {
+  return step >= 0 && step <= 5 ? kOverFactors[step] : 1.0;
+}
+
+float rmsCoefficientFor(double rate, double ms) {
+  const float seconds = static_cast<float>(ms * 0.001);
+  if (seconds < 1e-5f) return 1.0f;
+  const float samples = static_cast<float>(seconds * static_cast<float>(rate));
+  return static_cast<float>(1.0 - std::pow(0.109, 2.0 / samples));
+}
+
+}  // namespace
+
+RMSMeter::RMSMeter(MeterOwner* owner) : settings_(owner, kFirstParam, kLastParam), history_(6) {
+  settings_.beginInitialLoad();
+  for (int32_t i = kFirstParam; i <= kLastParam; ++i) setParameter(i, settings_.initialValue(i));
+  settings_.finishInitialLoad();
+  resetForSampleRate();
+}
+
+RMSMeter::~RMSMeter() = default;
+
+void RMSMeter::setParameter(int32_t index, float value) {
+  if (!settings_.owns(index)) return;
+  const float v = metertime::clampUnit(value);
+  settings_.setValue(index, v);
+  const double rate = metertime::usableRate(sampleRate_.load());
+  float recorded = v;
+  if (index >= 73 && index <= 76) {
+    // The shared sets keep the time parameters on their 1/80 grid.
+    recorded = static_cast<float>(static_cast<int>(static_cast<float>(v * 80.0f)) * 0.0125);
+  }
+  switch (index) {
+    case 72: {
+      const float db = static_cast<float>(static_cast<int>(v * 300.0 + 0.5) * 0.1f - 20.0f);
+      frontEnd_.setReferenceGain(std::pow(10.0, db * 0.05));
+      break;
+    }
+    case 73: {
+      const double ms = metertime::attackMsForStep(metertime::stepTruncDouble(v));
+      attackMs_.store(ms);
+      attackCoefficient_.store(metertime::attackCoefficient(rate, ms));
+      break;
+    }
+    case 74: {
+      const double ms = metertime::timeMsForStep(metertime::stepTruncDouble(v));
+      rmsMs_.store(ms);
+      rmsCoefficient_.store(rmsCoefficientFor(rate, ms));
+      break;
+    }
+    case 75: {
+      const double ms = metertime::timeMsForStep(metertime::stepTruncDouble(v));
+      holdTimeMs_.store(ms);
+      holdLength_.store(metertime::lengthInSamples(rate, ms));
+      break;
+    }
+    case 76: {
+      const double ms = metertime::timeMsForStep(metertime::stepTruncDouble(v));
+      returnMs_.store(ms);
+      returnCoefficient_.store(metertime::returnCoefficient(rate, ms));
+      break;
+    }
+    case 77:
+      frontEnd_.setMidSideType(v);
+      break;
+    case 78:
+      history_.setOverTag(v);
+      break;
+    case 79:
+      overStep_.store(metertime::choice(v, 6));
+      break;
+    case 80:
+      frontEnd_.setPrecise(v);
+      break;
+    case 81:
+      ledReference_.store(metertime::choice(v, 1));
+      break;
+    default:
+      break;
+  }
+  settings_.record(index, recorded);
+}
+
+float RMSMeter::getParameter(int32_t index) {
+  return settings_.value(index);
+}
+
+void RMSMeter::getParameterDisplay(int32_t index, char* text) {
+  if (text == nullptr || !settings_.owns(index)) return;
+  switch (index) {
+    case 72:
+      formatMeterValue(20.0 * std::log10(frontEnd_.referenceGain()), 1, "dBFS", text);
+      break;
+    case 73:
+      formatMeterValue(static_cast<int>(attackMs_.load() + 0.5), 0, "ms", text);
+      break;
+    case 74:
+      formatMeterValue(rmsMs_.load() * 0.001, 2, "s", text);
+      break;
+    case 75:
+      formatMeterValue(holdTimeMs_.load() * 0.001, 2, "s", text);
+      break;
+    case 76:
+      formatMeterValue(returnMs_.load() * 0.001, 2, "s", text);
+      break;
+    default:
+      text[0] = '\0';
+      break;
+  }
+}
+
+void RMSMeter::setHold(float v) {
+  holdValue_.store(v);
+  holdMode_.store(metertime::choice(v, 2));
+}
+
+void RMSMeter::recomputeRateDependent() {
+  const double rate = metertime::usableRate(sampleRate_.load());
+  attackCoefficient_.store(metertime::attackCoefficient(rate, attackMs_.load()));
+  returnCoefficient_.store(metertime::returnCoefficient(rate, returnMs_.load()));
+  rmsCoefficient_.store(rmsCoefficientFor(rate, rmsMs_.load()));
+  holdLength_.store(metertime::lengthInSamples(rate, holdTimeMs_.load()));
+}
+
+void RMSMeter::resetForSampleRate() {
+  history_.resetForSampleRate(metertime::usableRate(sampleRate_.load()));
+  clearReadouts();
+  recomputeRateDependent();
+}
+
+void RMSMeter::suspend() {
+  history_.clearOverRuns();
+  clearReadouts();
+}
+
+void RMSMeter::clearReadouts() {
+  for (int c = 0; c < 2; ++c) {
+    level_[c].store(0.0);
+    previousLevel_[c].store(0.0);
+    hold_[c].store(0.0);
+    previousHold_[c].store(0.0);
+    meanSquare_[c].store(0.0);
+    previousMeanSquare_[c].store(0.0);
+  }
+}
+
+double RMSMeter::readValue(double fraction, Readout what, int channel) {
+  const int c = channel & 1;
+  if (what == kHold) return readValue(fraction, hold(c), previousHold(c), holdHistory(c));
+  if (what == kMeanSquare) return readValue(fraction, meanSquare(c), previousMeanSquare(c), meanSquareHistory(c));
+  return readValue(fraction, level(c), previousLevel(c), levelHistory(c));
+}
+
+void RMSMeter::measureStereo(float** channels, int32_t frames) {
+  measure<true>(channels, frames);
+}
+
+void RMSMeter::measureMono(float** channels, int32_t frames) {
+  measure<false>(channels, frames);
+}
+
+template <bool kStereo>
+void RMSMeter::measure(float** channels, int32_t frames) {
+  for (int c = 0; c < 2; ++c) {
+    previousLevel_[c].store(level_[c].load());
+    previousHold_[c].store(hold_[c].load());
+    previousMeanSquare_[c].store(meanSquare_[c].load());
+  }
+  if (channels == nullptr || channels[0] == nullptr || (kStereo && channels[1] == nullptr) || frames <= 0) {
+    return;
+  }
+  const float* inLeft = channels[0];
+  const float* inRight = kStereo ? channels[1] : channels[0];
+
+  MeterFrontEnd::Block front = frontEnd_.begin(metertime::usableRate(sampleRate_.load()));
+  OverLagHistory::Block overs = history_.begin();
+  double level[2] = {level_[0].load(), level_[1].load()};
+  double hold[2] = {hold_[0].load(), hold_[1].load()};
+  double meanSquare[2] = {meanSquare_[0].load(), meanSquare_[1].load()};
+  int counter[2] = {holdCounter_[0], holdCounter_[1]};
+  const double attack = attackCoefficient_.load();
+  const double release = returnCoefficient_.load();
+  const double rms = rmsCoefficient_.load();
+  const double holdLength = holdLength_.load();
+
+  // Full scale (dBFS) or the meter's reference.
+  const double overScale = ledReference_.load() == 1 ? 1.0 : front.inverseReference;
+  const double overThreshold = overFactor(overStep_.load());
+
+  for (int32_t i = 0; i < frames; ++i) {
+    double a[2];
+    double x[2];
+    front.step<kStereo>(inLeft[i], inRight[i], a, x);
+    for (int c = 0; c < 2; ++c) {
+      overs.count(c, a[c] * overScale, overThreshold);
+      const double coefficient = x[c] > level[c] ? attack : release;
+      level[c] = metertime::denormalGuard(level[c] + (x[c] - level[c]) * coefficient);
+      if (level[c] > hold[c]) {
+        hold[c] = level[c];
+        counter[c] = 0;
+      }
+      if (counter[c] >= holdLength) hold[c] += (0.0 - hold[c]) * release;
+      counter[c] += counter[c] < kCounterCap ? 1 : 0;
+      hold[c] = metertime::denormalGuard(hold[c]);
+      meanSquare[c] = metertime::denormalGuard(meanSquare[c] + (x[c] * x[c] - meanSquare[c]) * rms);
+    }
+    if (overs.lagOn) {
+      overs.tickSample({level[0], level[1], hold[0], hold[1], meanSquare[0], meanSquare[1]});
+    }
+  }
+
+  frontEnd_.end(front);
+  history_.end(overs);
+  for (int c = 0; c < 2; ++c) {
+    // A non-finite sample would leave the readings stuck; start afresh.
+    if (!std::isfinite(level[c]) || !std::isfinite(hold[c]) || !std::isfinite(meanSquare[c])) {
+      level[c] = 0.0;
+      hold[c] = 0.0;
+      meanSquare[c] = 0.0;
+      counter[c] = 0;
+    }
+    level_[c].store(level[c]);
+    hold_[c].store(hold[c]);
+    meanSquare_[c].store(meanSquare[c]);
+    holdCounter_[c] = counter[c];
+  }
+}

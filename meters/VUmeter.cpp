@@ -1,0 +1,211 @@
+#include "meters/VUmeter.h"
+
+#include <cmath>
+
+#include "meters/MeterDisplay.h"
+#include "meters/MeterTime.h"
+
+namespace {
+
+// Keeps a hold counter that runs for days from overflowing.
+constexpr int kCounterCap = 1 << 30;
+// Needle drive: the mean of a rectified sine (0.6366 of its peak) x 1.56
+// puts a sine peaking at the reference just below 1.0 on the scale.
+constexpr double kDrive = 1.56;
+
+}  // namespace
+
+VUmeter::VUmeter(MeterOwner* owner)
+    : settings_(owner, kFirstParam, kLastParam), history_(4) {
+  settings_.beginInitialLoad();
+  for (int32_t i = kFirstParam; i <= kLastParam; ++i) setParameter(i, settings_.initialValue(i));
+  settings_.finishInitialLoad();
+  resetForSampleRate();
+}
+
+VUmeter::~VUmeter() = default;
+
+void VUmeter::setParameter(int32_t index, float value) {
+  if (!settings_.owns(index)) return;
+  const float v = metertime::clampUnit(value);
+  settings_.setValue(index, v);
+  switch (index) {
+    case 83: {
+      const double db = v * 24.0 - 24.0;
+      frontEnd_.setReferenceGain(std::pow(10.0, db * 0.05f));
+      break;
+    }
+    case 84: {
+      const int steps = static_cast<int>(v * 200.0 + 0.5);
+      integrationMs_.store(std::pow(32.0, steps / 200.0) * 53.0330086 * 1.167);
+      retune();
+      break;
+    }
+    case 85: {
+      const double ms = metertime::timeMsForStep(metertime::stepRoundSingle(v));
+      holdTimeMs_.store(ms);
+      const double rate = metertime::usableRate(sampleRate_.load());
+      holdLength_.store(static_cast<float>(rate * ms * 0.001));
+      break;
+    }
+    case 86:
+      retune();
+      break;
+    case 87:
+      frontEnd_.setMidSideType(v);
+      break;
+    case 89:
+      history_.setOverTag(v);
+      break;
+    case 90:
+      overReference_.store(metertime::choice(v, 3) / 3.0);
+      break;
+    case 91:
+      frontEnd_.setPrecise(v);
+      break;
+    default:  // 88, the backlight, is only stored
+      break;
+  }
+  settings_.record(index, v);
+}
+
+float VUmeter::getParameter(int32_t index) {
+  return settings_.value(index);
+}
+
+void VUmeter::getParameterDisplay(int32_t index, char* text) {
+  if (text == nullptr || !settings_.owns(index)) return;
+  switch (index) {
+    case 83:
+      formatMeterValue(20.0 * std::log10(frontEnd_.referenceGain()), 1, "dBFS", text);
+      break;
+    case 84:
+      formatMeterValue(static_cast<int>(integrationMs_.load() * 0.85689802913 + 0.5), 0, "ms", text);
+      break;
+    case 85:
+      formatMeterValue(holdTimeMs_.load() * 0.001, 2, "s", text);
+      break;
+    default:
+      text[0] = '\0';
+      break;
+  }
+}
+
+void VUmeter::setHold(float v) {
+  holdValue_.store(v);
+  holdMode_.store(metertime::choice(v, 2));
+}
+
+void VUmeter::retune() {
+  const bool type0 = settings_.value(86) < 0.5f;
+  const double t = integrationMs_.load();
+  const double tPrime = type0 ? t * 310.0 / 300.0 : t * 350.0 / 300.0;
+  const double qRest = type0 ? 0.68 : 0.85;
+  const double qFull = type0 ? 0.55 : 0.43;
+  const double f = 0.64 * 1000.0 * 1.34 / tPrime;
+  needleFrequency_.store(f);
+  for (NeedleBank& bank : banks_) bank.tune(f, qRest, qFull);
+}
+
+void VUmeter::resetForSampleRate() {
+  const float rate = metertime::usableRate(sampleRate_.load());
+  history_.resetForSampleRate(rate);
+  for (NeedleBank& bank : banks_) bank.setRate(rate);
+  retune();
+  holdLength_.store(static_cast<float>(static_cast<double>(rate) * holdTimeMs_.load() * 0.001));
+  holdDecay_.store(1.0 - std::pow(0.0625, 1.0 / (rate * integrationMs_.load() * 0.001)));
+  for (int c = 0; c < 2; ++c) {
+    needle_[c].store(kRest);
+    previousNeedle_[c].store(kRest);
+  }
+}
+
+void VUmeter::suspend() {
+  history_.clearOverRuns();
+  clearReadouts();
+}
+
+void VUmeter::clearReadouts() {
+  for (int c = 0; c < 2; ++c) {
+    needle_[c].store(kRest);
+    previousNeedle_[c].store(kRest);
+    hold_[c].store(kRest);
+    previousHold_[c].store(kRest);
+  }
+}
+
+double VUmeter::readValue(double fraction, Readout what, int channel) {
+  const int c = channel & 1;
+  if (what == kHold) return readValue(fraction, hold(c), previousHold(c), holdHistory(c));
+  return readValue(fraction, needle(c), previousNeedle(c), needleHistory(c));
+}
+
+void VUmeter::measureStereo(float** channels, int32_t frames) {
+  measure<true>(channels, frames);
+}
+
+void VUmeter::measureMono(float** channels, int32_t frames) {
+  measure<false>(channels, frames);
+}
+
+template <bool kStereo>
+void VUmeter::measure(float** channels, int32_t frames) {
+  for (int c = 0; c < 2; ++c) {
+    previousNeedle_[c].store(needle_[c].load());
+    previousHold_[c].store(hold_[c].load());
+  }
+  if (channels == nullptr || channels[0] == nullptr || (kStereo && channels[1] == nullptr) || frames <= 0) {
+    return;
+  }
+  const float* inLeft = channels[0];
+  const float* inRight = kStereo ? channels[1] : channels[0];
+
+  MeterFrontEnd::Block front = frontEnd_.begin(metertime::usableRate(sampleRate_.load()));
+  OverLagHistory::Block overs = history_.begin();
+  NeedleBank::Block bank[2] = {banks_[0].begin(), banks_[1].begin()};
+  double needle[2] = {needle_[0].load(), needle_[1].load()};
+  double hold[2] = {hold_[0].load(), hold_[1].load()};
+  int counter[2] = {holdCounter_[0], holdCounter_[1]};
+  const float holdLength = holdLength_.load();
+  const double decay = holdDecay_.load();
+
+  // Over threshold: 8 dB above the reference, or -3, -1, 0 dBFS.
+  const double level = overReference_.load();
+  const double overScale = level < 0.25 ? front.inverseReference : 1.0;
+  const double overThreshold =
+      level < 0.25 ? 2.51188643150958 : (level < 0.5 ? 0.7071 : (level < 0.75 ? 0.8912509381337456 : 1.0));
+
+  for (int32_t i = 0; i < frames; ++i) {
+    double a[2];
+    double x[2];
+    front.step<kStereo>(inLeft[i], inRight[i], a, x);
+    for (int c = 0; c < 2; ++c) {
+      needle[c] = bank[c].step(x[c] * kDrive);
+      overs.count(c, a[c] * overScale, overThreshold);
+      if (needle[c] >= hold[c]) {
+        hold[c] = needle[c];
+        counter[c] = 0;
+      }
+      if (static_cast<float>(counter[c]) >= holdLength) hold[c] += (0.0 - hold[c]) * decay;
+      counter[c] += counter[c] < kCounterCap ? 1 : 0;
+    }
+    if (overs.lagOn) overs.tickSample({needle[0], needle[1], hold[0], hold[1]});
+  }
+
+  frontEnd_.end(front);
+  history_.end(overs);
+  for (int c = 0; c < 2; ++c) {
+    banks_[c].end(bank[c]);
+    // A non-finite sample leaves the filter state poisoned for good; start
+    // this channel's needle afresh so the next block reads normally.
+    if (!bank[c].finite() || !std::isfinite(needle[c]) || !std::isfinite(hold[c])) {
+      banks_[c].clear();
+      needle[c] = kRest;
+      hold[c] = kRest;
+      counter[c] = 0;
+    }
+    needle_[c].store(needle[c]);
+    hold_[c].store(hold[c]);
+    holdCounter_[c] = counter[c];
+  }
+}
