@@ -249,8 +249,10 @@ int HostTool::params(PluginInstance& plugin) {
 }
 
 int HostTool::process(PluginInstance& plugin, const Options& o, const AudioBuffer* input) {
-  if (!plugin.effect()->processReplacing || !(plugin.effect()->flags & vst::effFlagsCanReplacing))
-    return fail(kRefused, "the plug-in cannot process replacing");
+  if (!plugin.effect()->processReplacing)
+    return fail(kRefused, "the plug-in has no processReplacing");
+  if (!(plugin.effect()->flags & vst::effFlagsCanReplacing))
+    err_ << "vsthost: note: the plug-in does not set effFlagsCanReplacing\n";
   plugin.resume();
   AudioBuffer output = OfflineRenderer::render(plugin, *input, o.block);
   plugin.suspend();

@@ -33,7 +33,14 @@ void* openLibrary(const std::string& path, std::string* error) {
   std::wstring wide = fs::widen(path);
   for (auto& c : wide)
     if (c == L'/') c = L'\\';
-  // Lets the library find DLLs that sit next to it.
+  // The altered search path (DLLs next to the plug-in are found) needs a
+  // full path; Unix-style "/a/b" under Wine becomes "Z:\a\b" here.
+  DWORD n = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (n > 0) {
+    std::wstring full(n, L'\0');
+    n = GetFullPathNameW(wide.c_str(), n, &full[0], nullptr);
+    if (n > 0 && n < full.size()) wide = full.substr(0, n);
+  }
   HMODULE h = LoadLibraryExW(wide.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
   if (!h && error) *error = "cannot load '" + path + "': " + lastErrorText();
   return reinterpret_cast<void*>(h);
