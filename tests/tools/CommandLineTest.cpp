@@ -1,6 +1,6 @@
-#include "tools/host/CommandLine.h"
-
 #include <gtest/gtest.h>
+
+#include "tools/host/CommandLine.h"
 
 namespace {
 
@@ -10,10 +10,29 @@ using vsthost::Options;
 TEST(CommandLine, ReadsAFullProcessLine) {
   Options o;
   std::string error;
-  ASSERT_TRUE(CommandLine::parse({"--set", "3=0.5", "plug.so", "process", "--in", "a.wav",
-                                  "--out=b.wav", "--set=0=1", "--block", "64", "--rate", "48000",
-                                  "--format", "pcm24", "--latency", "256", "--load-chunk", "c.bin",
-                                  "--save-chunk", "d.bin", "--preset-chunk", "--can-do", "x"},
+  ASSERT_TRUE(CommandLine::parse({"--set",
+                                  "3=0.5",
+                                  "plug.so",
+                                  "process",
+                                  "--in",
+                                  "a.wav",
+                                  "--out=b.wav",
+                                  "--set=0=1",
+                                  "--block",
+                                  "64",
+                                  "--rate",
+                                  "48000",
+                                  "--format",
+                                  "pcm24",
+                                  "--latency",
+                                  "256",
+                                  "--load-chunk",
+                                  "c.bin",
+                                  "--save-chunk",
+                                  "d.bin",
+                                  "--preset-chunk",
+                                  "--can-do",
+                                  "x"},
                                  &o, &error))
       << error;
   EXPECT_EQ(o.plugin, "plug.so");

@@ -1,5 +1,3 @@
-#include "tools/host/HostTool.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +6,7 @@
 #include "tests/tools/EchoProtocol.h"
 #include "tests/tools/TestFiles.h"
 #include "tools/host/FileSystem.h"
+#include "tools/host/HostTool.h"
 #include "tools/host/WavFile.h"
 
 namespace {
@@ -36,15 +35,14 @@ const std::string kEcho = testfiles::module(ECHO_MODULE);
 TEST(HostTool, InfoDescribesThePlugin) {
   ToolRun r = vsthost({kEcho, "info", "--can-do", "2in2ou"});
   ASSERT_EQ(r.code, 0) << r.err;
-  for (const char* line : {"entry:          VSTPluginMain\n", "name:           Echo Test\n",
-                           "vendor:         ZTK Test Vendor\n", "product:        Echo Test Product\n",
-                           "vendor version: 1234\n", "unique id:      'Echo' (0x4563686F)\n",
-                           "version:        7\n", "flags:          0x30 CanReplacing ProgramChunks\n",
-                           "inputs:         2\n", "parameters:     4\n",
-                           "category:       1 (Effect)\n", "out    1        \"Echo Out 2\" flags 0x3\n",
-                           "  2in2out                yes (1)\n",
-                           "  receiveVstEvents       no (-1)\n",
-                           "  2in2ou                 don't know (0)\n"}) {
+  for (const char* line :
+       {"entry:          VSTPluginMain\n", "name:           Echo Test\n",
+        "vendor:         ZTK Test Vendor\n", "product:        Echo Test Product\n",
+        "vendor version: 1234\n", "unique id:      'Echo' (0x4563686F)\n", "version:        7\n",
+        "flags:          0x30 CanReplacing ProgramChunks\n", "inputs:         2\n",
+        "parameters:     4\n", "category:       1 (Effect)\n",
+        "out    1        \"Echo Out 2\" flags 0x3\n", "  2in2out                yes (1)\n",
+        "  receiveVstEvents       no (-1)\n", "  2in2ou                 don't know (0)\n"}) {
     EXPECT_NE(r.out.find(line), std::string::npos) << "missing: " << line << "in:\n" << r.out;
   }
 }
@@ -87,7 +85,7 @@ TEST(HostTool, ProcessWritesWhatThePluginMade) {
   const std::string generated = testfiles::scratch("gen.wav");
   const std::string again = testfiles::scratch("again.wav");
   ToolRun r = vsthost({kEcho, "process", "--generate", "sine:1000:-6:0.1", "--set", "0=0.25",
-                   "--rate", "48000", "--block", "100", "--out", generated});
+                       "--rate", "48000", "--block", "100", "--out", generated});
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_NE(r.out.find("processed 4800 frames at 48000 Hz"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("out 1 peak -12.02 dBFS"), std::string::npos) << r.out;

@@ -1,5 +1,3 @@
-#include "tools/host/PluginInstance.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +8,7 @@
 #include "tests/tools/EchoProtocol.h"
 #include "tests/tools/TestFiles.h"
 #include "tools/host/OfflineRenderer.h"
+#include "tools/host/PluginInstance.h"
 
 namespace {
 
@@ -29,9 +28,8 @@ std::shared_ptr<PluginModule> loadEcho(const char* name = ECHO_MODULE) {
 intptr_t askHost(PluginInstance& plugin, int32_t opcode, int32_t index = 0, intptr_t value = 0,
                  float opt = 0.0f) {
   echo::HostRequest req{opcode, index, value, opt, -12345};
-  EXPECT_EQ(plugin.dispatch(vst::effVendorSpecific, echo::kAskHost,
-                            reinterpret_cast<intptr_t>(&req)),
-            1);
+  EXPECT_EQ(
+      plugin.dispatch(vst::effVendorSpecific, echo::kAskHost, reinterpret_cast<intptr_t>(&req)), 1);
   return req.answer;
 }
 

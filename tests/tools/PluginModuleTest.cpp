@@ -1,9 +1,8 @@
-#include "tools/host/PluginModule.h"
-
 #include <gtest/gtest.h>
 
 #include "tests/tools/TestFiles.h"
 #include "tools/host/FileSystem.h"
+#include "tools/host/PluginModule.h"
 
 namespace {
 

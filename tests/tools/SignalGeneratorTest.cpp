@@ -1,8 +1,8 @@
-#include "tools/host/SignalGenerator.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "tools/host/SignalGenerator.h"
 
 namespace {
 
@@ -53,10 +53,10 @@ TEST(SignalGenerator, SilenceIsSilent) {
 }
 
 TEST(SignalGenerator, RejectsMalformedSignals) {
-  for (const char* bad : {"", "sine", "sine:1000:-6", "sine:1000:-6:1:2", "sine:0:-6:1",
-                          "sine:x:-6:1", "sine:1000:-6:0", "sine:1000:-6:-1", "noise:-6",
-                          "noise:-6:1x", "silence:", "silence:7200", "square:100:0:1",
-                          "sine:1000:inf:1"}) {
+  for (const char* bad :
+       {"", "sine", "sine:1000:-6", "sine:1000:-6:1:2", "sine:0:-6:1", "sine:x:-6:1",
+        "sine:1000:-6:0", "sine:1000:-6:-1", "noise:-6", "noise:-6:1x", "silence:", "silence:7200",
+        "square:100:0:1", "sine:1000:inf:1"}) {
     SCOPED_TRACE(bad);
     SignalGenerator g;
     std::string error;

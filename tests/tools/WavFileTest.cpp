@@ -1,5 +1,3 @@
-#include "tools/host/WavFile.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,7 @@
 #include <limits>
 
 #include "tests/tools/TestFiles.h"
+#include "tools/host/WavFile.h"
 
 namespace {
 
@@ -74,8 +73,10 @@ TEST(WavFile, RoundTripsEveryWrittenFormat) {
         float x = in.channels[ch][n];
         float y = out.channels[ch][n];
         if (c.step == 0.0) {
-          if (std::isnan(x)) EXPECT_TRUE(std::isnan(y));
-          else EXPECT_EQ(y, x);
+          if (std::isnan(x))
+            EXPECT_TRUE(std::isnan(y));
+          else
+            EXPECT_EQ(y, x);
           continue;
         }
         // PCM: NaN is silence, overs clip at full scale, the rest rounds.

@@ -133,8 +133,9 @@ bool CommandLine::parse(const std::vector<std::string>& args, Options* o, std::s
   }
   if (o->help) return true;
   if (positional.size() != 2)
-    return fail(positional.empty() ? "no plug-in given" : positional.size() == 1 ? "no command given"
-                                                                                 : "too many arguments");
+    return fail(positional.empty()       ? "no plug-in given"
+                : positional.size() == 1 ? "no command given"
+                                         : "too many arguments");
   o->plugin = positional[0];
   o->command = positional[1];
   if (o->command != "info" && o->command != "params" && o->command != "process")

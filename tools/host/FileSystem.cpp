@@ -53,7 +53,9 @@ bool exists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
-std::FILE* open(const std::string& path, const char* mode) { return std::fopen(path.c_str(), mode); }
+std::FILE* open(const std::string& path, const char* mode) {
+  return std::fopen(path.c_str(), mode);
+}
 
 std::string executableDir() {
   std::string buf(4096, '\0');

@@ -59,22 +59,41 @@ std::string flagNames(int32_t flags) {
 }
 
 const char* categoryName(intptr_t category) {
-  static const char* const kNames[] = {"Unknown",     "Effect",   "Synth",       "Analysis",
-                                       "Mastering",   "Spacializer", "RoomFx",   "SurroundFx",
-                                       "Restoration", "OfflineProcess", "Shell", "Generator"};
+  static const char* const kNames[] = {"Unknown",     "Effect",         "Synth",  "Analysis",
+                                       "Mastering",   "Spacializer",    "RoomFx", "SurroundFx",
+                                       "Restoration", "OfflineProcess", "Shell",  "Generator"};
   return category >= 0 && category < 12 ? kNames[category] : "?";
 }
 
 // The canDo strings hosts commonly ask.
-const char* const kCanDoStrings[] = {
-    "sendVstEvents", "sendVstMidiEvent", "receiveVstEvents", "receiveVstMidiEvent",
-    "receiveVstTimeInfo", "offline", "midiProgramNames", "bypass", "1in1out", "1in2out",
-    "2in1out", "2in2out", "2in4out", "4in2out", "4in4out", "4in8out", "8in4out", "8in8out",
-    "plugAsChannelInsert", "plugAsSend", "mixDryWet", "noRealTime", "multipass", "metapass",
-    "conformsToWindowRules"};
+const char* const kCanDoStrings[] = {"sendVstEvents",
+                                     "sendVstMidiEvent",
+                                     "receiveVstEvents",
+                                     "receiveVstMidiEvent",
+                                     "receiveVstTimeInfo",
+                                     "offline",
+                                     "midiProgramNames",
+                                     "bypass",
+                                     "1in1out",
+                                     "1in2out",
+                                     "2in1out",
+                                     "2in2out",
+                                     "2in4out",
+                                     "4in2out",
+                                     "4in4out",
+                                     "4in8out",
+                                     "8in4out",
+                                     "8in8out",
+                                     "plugAsChannelInsert",
+                                     "plugAsSend",
+                                     "mixDryWet",
+                                     "noRealTime",
+                                     "multipass",
+                                     "metapass",
+                                     "conformsToWindowRules"};
 
 std::string answerWord(intptr_t a) {
-  return a > 0 ? format("yes (%lld)", static_cast<long long>(a))
+  return a > 0   ? format("yes (%lld)", static_cast<long long>(a))
          : a < 0 ? format("no (%lld)", static_cast<long long>(a))
                  : std::string("don't know (0)");
 }
@@ -89,7 +108,8 @@ std::string propertiesText(const vst::VstParameterProperties& p) {
     add(format("intStep=%d/%d", p.stepInteger, p.largeStepInteger));
   if (p.flags & vst::kVstParameterUsesFloatStep)
     add(format("step=%g/%g/%g", p.stepFloat, p.smallStepFloat, p.largeStepFloat));
-  if (p.flags & vst::kVstParameterSupportsDisplayIndex) add(format("displayIndex=%d", p.displayIndex));
+  if (p.flags & vst::kVstParameterSupportsDisplayIndex)
+    add(format("displayIndex=%d", p.displayIndex));
   if (p.flags & vst::kVstParameterSupportsDisplayCategory)
     add(format("category=%d:%.24s(%d)", p.category, p.categoryLabel, p.numParametersInCategory));
   if (p.flags & vst::kVstParameterCanRamp) add("canRamp");
@@ -107,8 +127,10 @@ std::string shown(const StringAnswer& a) {
 double peakDb(const std::vector<float>& x, bool* finite) {
   float peak = 0.0f;
   for (float v : x) {
-    if (!std::isfinite(v)) *finite = false;
-    else peak = std::fmax(peak, std::fabs(v));
+    if (!std::isfinite(v))
+      *finite = false;
+    else
+      peak = std::fmax(peak, std::fabs(v));
   }
   return peak > 0.0f ? 20.0 * std::log10(static_cast<double>(peak)) : -INFINITY;
 }
@@ -175,7 +197,9 @@ int HostTool::run(const Options& o) {
     code = params(plugin);
   } else {
     if (!haveInput) {
-      int channels = o.channels > 0 ? o.channels : plugin.effect()->numInputs > 0 ? plugin.effect()->numInputs : 1;
+      int channels = o.channels > 0                   ? o.channels
+                     : plugin.effect()->numInputs > 0 ? plugin.effect()->numInputs
+                                                      : 1;
       input = generator.render(rate, channels);
     }
     code = process(plugin, o, &input);
@@ -183,8 +207,10 @@ int HostTool::run(const Options& o) {
 
   if (code == kOk && !o.saveChunk.empty()) {
     std::vector<uint8_t> chunk = plugin.getChunk(o.presetChunk);
-    if (chunk.empty()) code = fail(kRefused, "the plug-in gave no state chunk");
-    else if (!fs::writeAll(o.saveChunk, chunk, &why)) code = fail(kFileError, why);
+    if (chunk.empty())
+      code = fail(kRefused, "the plug-in gave no state chunk");
+    else if (!fs::writeAll(o.saveChunk, chunk, &why))
+      code = fail(kFileError, why);
   }
   plugin.close();
   return code;
@@ -202,8 +228,8 @@ int HostTool::info(PluginInstance& plugin, const Options& o) {
   line("product:", shown(plugin.productString()));
   line("vendor version:", std::to_string(plugin.dispatch(vst::effGetVendorVersion)));
   line("vst version:", std::to_string(plugin.dispatch(vst::effGetVstVersion)));
-  line("unique id:", format("'%s' (0x%08X)", fourChars(e.uniqueID).c_str(),
-                            static_cast<unsigned>(e.uniqueID)));
+  line("unique id:",
+       format("'%s' (0x%08X)", fourChars(e.uniqueID).c_str(), static_cast<unsigned>(e.uniqueID)));
   line("version:", std::to_string(e.version));
   line("flags:", format("0x%X %s", static_cast<unsigned>(e.flags), flagNames(e.flags).c_str()));
   line("inputs:", std::to_string(e.numInputs));
@@ -239,8 +265,9 @@ int HostTool::params(PluginInstance& plugin) {
   for (int32_t i = 0; i < n; ++i) {
     vst::VstParameterProperties props;
     bool haveProps = plugin.parameterProperties(i, &props) != 0;
-    out_ << format("%5d  %-24s %-10s %-16s %-9.6f %-4s %s\n", i, shown(plugin.parameterName(i)).c_str(),
-                   shown(plugin.parameterLabel(i)).c_str(), shown(plugin.parameterDisplay(i)).c_str(),
+    out_ << format("%5d  %-24s %-10s %-16s %-9.6f %-4s %s\n", i,
+                   shown(plugin.parameterName(i)).c_str(), shown(plugin.parameterLabel(i)).c_str(),
+                   shown(plugin.parameterDisplay(i)).c_str(),
                    static_cast<double>(plugin.getParameter(i)),
                    plugin.dispatch(vst::effCanBeAutomated, i) ? "yes" : "no",
                    haveProps ? propertiesText(props).c_str() : "-");

@@ -31,11 +31,12 @@ AudioBuffer OfflineRenderer::render(PluginInstance& plugin, const AudioBuffer& i
     const size_t n = std::min(block, frames - pos);
     for (size_t i = 0; i < ins; ++i) {
       const std::vector<float>* src = nullptr;
-      if (i < input.channels.size()) src = &input.channels[i];
-      else if (input.channels.size() == 1) src = &input.channels[0];
+      if (i < input.channels.size())
+        src = &input.channels[i];
+      else if (input.channels.size() == 1)
+        src = &input.channels[0];
       float* dst = inScratch[i].data();
-      for (size_t k = 0; k < n; ++k)
-        dst[k] = src && pos + k < src->size() ? (*src)[pos + k] : 0.0f;
+      for (size_t k = 0; k < n; ++k) dst[k] = src && pos + k < src->size() ? (*src)[pos + k] : 0.0f;
     }
     for (size_t o = 0; o < outs; ++o) std::fill(outScratch[o].begin(), outScratch[o].end(), 0.0f);
     plugin.processReplacing(inPtrs.data(), outPtrs.data(), static_cast<int32_t>(n));

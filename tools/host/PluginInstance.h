@@ -73,10 +73,10 @@ class PluginInstance {
   const PluginModule& module() const { return *module_; }
 
   // ---- host answers (may change at any time) ----
-  void setHostVersion(intptr_t version);         // default 2400; 0 to make plug-ins refuse
+  void setHostVersion(intptr_t version);  // default 2400; 0 to make plug-ins refuse
   void setPinAnswer(Pin pin, int32_t index, intptr_t answer);  // default 0 = connected
-  void setOutputLatency(intptr_t samples);       // default 0
-  void setSizeWindowAnswer(intptr_t answer);     // default 1 = resized
+  void setOutputLatency(intptr_t samples);                     // default 0
+  void setSizeWindowAnswer(intptr_t answer);                   // default 1 = resized
 
   // ---- what the plug-in asked for ----
   std::vector<HostCall> calls() const;

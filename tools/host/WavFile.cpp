@@ -54,9 +54,9 @@ float readSample(const uint8_t* p, uint16_t format, uint16_t bits) {
       return static_cast<int16_t>(le16(p)) / 32768.0f;
     case 24: {
       // Sign-extend through the top byte of a 32-bit word.
-      int32_t v = static_cast<int32_t>(static_cast<uint32_t>(p[0]) << 8 |
-                                       static_cast<uint32_t>(p[1]) << 16 |
-                                       static_cast<uint32_t>(p[2]) << 24) >> 8;
+      uint32_t u = static_cast<uint32_t>(p[0]) << 8 | static_cast<uint32_t>(p[1]) << 16 |
+                   static_cast<uint32_t>(p[2]) << 24;
+      int32_t v = static_cast<int32_t>(u) >> 8;
       return static_cast<float>(v / 8388608.0);
     }
     default:
@@ -80,10 +80,14 @@ bool fail(std::string* error, const std::string& why) {
 }  // namespace
 
 bool WavFile::parseFormat(const std::string& name, SampleFormat* format) {
-  if (name == "pcm16") *format = SampleFormat::Pcm16;
-  else if (name == "pcm24") *format = SampleFormat::Pcm24;
-  else if (name == "float") *format = SampleFormat::Float32;
-  else return false;
+  if (name == "pcm16")
+    *format = SampleFormat::Pcm16;
+  else if (name == "pcm24")
+    *format = SampleFormat::Pcm24;
+  else if (name == "float")
+    *format = SampleFormat::Float32;
+  else
+    return false;
   return true;
 }
 
@@ -148,7 +152,9 @@ bool WavFile::decode(const std::vector<uint8_t>& bytes, AudioBuffer* out, std::s
 std::vector<uint8_t> WavFile::encode(const AudioBuffer& audio, SampleFormat format) {
   const uint32_t channels = static_cast<uint32_t>(audio.channels.size());
   const size_t frames = audio.frames();
-  const uint32_t bytesPerSample = format == SampleFormat::Pcm16 ? 2 : format == SampleFormat::Pcm24 ? 3 : 4;
+  const uint32_t bytesPerSample = format == SampleFormat::Pcm16   ? 2
+                                  : format == SampleFormat::Pcm24 ? 3
+                                                                  : 4;
   const bool isFloat = format == SampleFormat::Float32;
   const uint32_t blockAlign = channels * bytesPerSample;
   const uint32_t dataSize = static_cast<uint32_t>(frames * blockAlign);

@@ -8,6 +8,7 @@
 
 #ifdef _WIN32
 #include <windows.h>
+// shellapi.h needs the types from windows.h.
 #include <shellapi.h>
 
 #include "tools/host/FileSystem.h"
