@@ -35,7 +35,7 @@ int OptionKnobLaw::frame(Kind kind, float value, int frameCount) {
       return frameAt(k >= 0 && k <= 4 ? kPos[k] : 0.0f, frameCount);
     }
     case kOverLed:
-      return frameAt(overLedPosition(static_cast<int>(9.0f * value + 0.5f), 0.4f, 8.0f, 8.7f),
+      return frameAt(overLedPosition(static_cast<int>(9.0f * value + 0.5f), 0.4f, 7.8f, 8.7f),
                      frameCount);
     case kRmsOverLed:
       return frameAt(overLedPosition(static_cast<int>(9.0f * value + 0.5f), 0.4f, 8.0f, 8.5f),

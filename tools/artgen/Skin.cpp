@@ -39,7 +39,7 @@ const Skin& Skin::of(NeedleLaw::Meter meter) { return kSkins[meter]; }
 const Skin& Skin::shared() { return kShared; }
 
 Rgb Skin::backLight(int index) {
-  static const Rgb kLights[] = {rgb(255, 184, 96), rgb(250, 212, 140), rgb(244, 232, 200),
-                                rgb(214, 230, 240), rgb(168, 204, 250)};
+  static const Rgb kLights[] = {rgb(255, 172, 82), rgb(252, 208, 124), rgb(246, 234, 194),
+                                rgb(204, 226, 248), rgb(150, 192, 255)};
   return kLights[index < 0 ? 0 : index > 4 ? 4 : index];
 }
