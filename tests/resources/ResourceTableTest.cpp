@@ -139,16 +139,16 @@ class ProbeSource : public Source {
 };
 
 #ifdef _WIN32
-// The plug-in DLL opened as data: its resource section, as Windows sees it.
-class PluginSource : public Source {
+// A DLL opened as data: its resource section, as Windows sees it.
+class FileSource : public Source {
  public:
-  PluginSource() {
-    const std::string path = nativePath(MORVANE_PLUGIN_PATH);
+  explicit FileSource(const char* file) {
+    const std::string path = nativePath(file);
     const std::wstring wide(path.begin(), path.end());
     module_ = LoadLibraryExW(wide.c_str(), nullptr,
                              LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
   }
-  ~PluginSource() override {
+  ~FileSource() override {
     if (module_) FreeLibrary(module_);
   }
   bool loaded() const { return module_ != nullptr; }
@@ -167,19 +167,18 @@ class PluginSource : public Source {
   HMODULE module_ = nullptr;
 };
 #else
-// The plug-in shared object read as a file: its resource table is found by
-// its tag, as the lookup inside the plug-in finds it by its symbol.
-class PluginSource : public Source {
+// A shared object read as a file: its resource table is found by its tag,
+// as the lookup inside the module finds it by its symbol.
+class FileSource : public Source {
  public:
-  PluginSource() {
-    std::ifstream in(MORVANE_PLUGIN_PATH, std::ios::binary);
+  explicit FileSource(const char* file) {
+    std::ifstream in(file, std::ios::binary);
     bytes_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     static const char kTag[] = "ZTKRES01";
     for (std::size_t i = 0; i + 16 <= bytes_.size() && !table_; ++i)
       if (std::memcmp(bytes_.data() + i, kTag, 8) == 0) table_ = i + 1;
   }
   bool loaded() const { return !bytes_.empty(); }
-  bool hasTable() const { return table_ != 0; }
   Blob find(int id, int type) override {
     Blob b;
     if (!table_) return b;
@@ -255,9 +254,17 @@ TEST(ProbeModuleResources, LookupIsByIdAndType) {
   EXPECT_EQ(probe.find(-1, kFont).data, nullptr);
 }
 
+// The probe read from outside, the way the plug-in binary is read below.
+TEST(ProbeModuleResources, BinaryCarriesEveryBitmapAndTheTypeface) {
+  FileSource file(MORVANE_PROBE_PATH);
+  ASSERT_TRUE(file.loaded());
+  expectEveryBitmap(file);
+  expectTypeface(file);
+}
+
 #ifdef MORVANE_PLUGIN_PATH
 TEST(PluginResources, EveryBitmapAndTheTypeface) {
-  PluginSource plugin;
+  FileSource plugin(MORVANE_PLUGIN_PATH);
   ASSERT_TRUE(plugin.loaded()) << MORVANE_PLUGIN_PATH;
   if (!plugin.find(10000, kPng).data) GTEST_SKIP() << "the plug-in does not link morvane_resources yet";
   expectEveryBitmap(plugin);
