@@ -10,5 +10,5 @@ class MeterOwner {
   virtual void setParameter(int32_t index, float value) = 0;
 
  protected:
-  ~MeterOwner() = default;
+  virtual ~MeterOwner() = default;
 };

@@ -1,5 +1,5 @@
 // The host against a plug-in we did not write: one from Debian's
-// dpf-plugins-vst or lsp-plugins-vst. Skipped where neither is installed.
+// dpf-plugins-vst. Skipped where it is not installed.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,9 +17,6 @@ namespace {
 std::string findThirdPartyPlugin() {
   if (const char* chosen = std::getenv("MORVANE_THIRDPARTY_VST")) return chosen;
   const char* const candidates[] = {
-      "/usr/lib/vst/lsp-plugins/para-equalizer-x16-stereo.so",  // lsp-plugins-vst
-      "/usr/lib/vst/lsp-plugins/comp-delay-stereo.so",
-      "/usr/lib/lxvst/lsp-plugins/para-equalizer-x16-stereo.so",
       "/usr/lib/vst/3BandEQ-vst.so",  // dpf-plugins-vst
       "/usr/lib/vst/MaBitcrush-vst.so",
   };

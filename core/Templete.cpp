@@ -1,0 +1,698 @@
+#include "core/Templete.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "core/FilterSection.h"
+#include "core/NumberText.h"
+#include "meters/MeterSettingsStore.h"
+#include "meters/PPMmeter.h"
+#include "meters/RMSMeter.h"
+#include "meters/VUmeter.h"
+#include "platform/AEffEditor.h"
+
+namespace {
+
+using namespace params;
+
+constexpr const char* kProductName = "ZTK Morvane";
+constexpr const char* kVendor = "https://ztk-morvane.example";
+
+// Layout of the saved state.
+constexpr int kChunkMarkerAt = 0;
+constexpr float kChunkMarker = 300.0f;
+constexpr int kChunkLabelAt = 4;
+constexpr int kChunkHostAt = 44;
+constexpr int kChunkRmsAt = 300;
+constexpr int kChunkVuAt = 340;
+constexpr int kChunkPpmAt = 376;
+
+std::atomic<int> gMeterType{0};
+
+void putFloat(uint8_t* p, float f) {
+  uint32_t bits;
+  std::memcpy(&bits, &f, 4);
+  p[0] = static_cast<uint8_t>(bits);
+  p[1] = static_cast<uint8_t>(bits >> 8);
+  p[2] = static_cast<uint8_t>(bits >> 16);
+  p[3] = static_cast<uint8_t>(bits >> 24);
+}
+
+float getFloat(const uint8_t* p) {
+  const uint32_t bits = static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+                        (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+  float f;
+  std::memcpy(&f, &bits, 4);
+  return f;
+}
+
+int onOff(float v) { return static_cast<int>(v + 0.5f); }
+int threeWay(float v) { return static_cast<int>(v * 2.0f + 0.5f); }
+
+float sanitizeRate(float rate) {
+  return (rate >= 20000.0f && rate <= 200000.0f) ? rate : 44100.0f;
+}
+
+void copyText(char* dst, const char* src) { std::strcpy(dst, src); }
+
+}  // namespace
+
+int Templete::processMeterType() { return gMeterType.load(std::memory_order_relaxed); }
+
+Templete::Templete(vst::HostCallback audioMaster)
+    : CPresetSystemEffect(audioMaster, 1, kHostCount) {
+  sampleRate_ = 44100.0f;
+  blockSize_ = 1024;
+  const bool locked = lock_.lock();
+
+  setNumInputs(2);
+  setNumOutputs(2);
+  setUniqueID(kUniqueID);
+  setInitialDelay(0);
+  setEffectVersion(1);
+  setFlag(vst::effFlagsCanReplacing, true);
+  setFlag(vst::effFlagsProgramChunks, true);
+  setFlag(vst::effFlagsCanDoubleReplacing, false);
+
+  chunk_ = new (std::nothrow) uint8_t[kChunkBytes];
+  rms_ = new (std::nothrow) RMSMeter(this);
+  vu_ = new (std::nothrow) VUmeter(this);
+  ppm_ = new (std::nothrow) PPMmeter(this);
+  filter_ = new (std::nothrow) FilterSection();
+
+  setDefaults();
+  // The editor comes with the editor layer; without one the flag stays clear.
+  setFlag(vst::effFlagsHasEditor, editor_ != nullptr);
+
+  suspend();
+  resume();
+  suspend();
+  if (locked) lock_.unlock();
+}
+
+Templete::~Templete() {
+  // The editor may still call back into the effect while it goes.
+  setEditor(nullptr);
+  delete filter_;
+  delete rms_;
+  delete vu_;
+  delete ppm_;
+  delete[] chunk_;
+}
+
+void Templete::setDefaults() {
+  for (int i = 0; i < kNamedCount; ++i) values_[i].store(kTable[i].defaultValue, std::memory_order_relaxed);
+  const int mode = MeterSettingsStore::currentMode();
+  const int type = gMeterType.load(std::memory_order_relaxed);
+  values_[kGSIcal].store(static_cast<float>(mode) * 0.5f, std::memory_order_relaxed);
+  values_[kMeter].store(static_cast<float>(type) * 0.5f, std::memory_order_relaxed);
+  calibrationMode_.store(mode, std::memory_order_relaxed);
+  meterType_.store(type, std::memory_order_relaxed);
+  process_.store(0, std::memory_order_relaxed);
+  procFlt_.store(0, std::memory_order_relaxed);
+  trimDb_.store(0.0f, std::memory_order_relaxed);
+  trimTarget_.store(1.0f, std::memory_order_relaxed);
+  trimGain_.store(1.0f, std::memory_order_relaxed);
+
+  if (filter_ != nullptr) {
+    values_[kHPStat].store(filter_->getHPStateValue(), std::memory_order_relaxed);
+    values_[kHPSlope].store(filter_->getHPSlopeValue(), std::memory_order_relaxed);
+    values_[kHPFreq].store(filter_->getHPFreqValue(), std::memory_order_relaxed);
+    values_[kLPStat].store(filter_->getLPStateValue(), std::memory_order_relaxed);
+    values_[kLPSlope].store(filter_->getLPSlopeValue(), std::memory_order_relaxed);
+    values_[kLPFreq].store(filter_->getLPFreqValue(), std::memory_order_relaxed);
+  }
+  for (int i = kRmsFirst; i <= kPpmLast; ++i) {
+    float v = 0.0f;
+    if (i <= kRmsLast) v = rms_ != nullptr ? rms_->getParameter(i) : 0.0f;
+    else if (i >= kVuFirst && i <= kVuLast) v = vu_ != nullptr ? vu_->getParameter(i) : 0.0f;
+    else if (i >= kPpmFirst) v = ppm_ != nullptr ? ppm_->getParameter(i) : 0.0f;
+    engineValues_[i - kRmsFirst].store(v, std::memory_order_relaxed);
+  }
+  std::memset(stripLabel_, 0, sizeof stripLabel_);
+  copyText(stripLabel_, "Master Track");
+}
+
+void Templete::setStripLabel(const char* text) {
+  char label[kLabelBytes] = {};
+  if (text != nullptr) {
+    size_t n = 0;
+    while (n < kLabelBytes - 2 && text[n] != '\0') ++n;
+    std::memcpy(label, text, n);
+  }
+  std::memcpy(stripLabel_, label, sizeof label);
+}
+
+// ---------------------------------------------------------------- parameters
+
+void Templete::setParameter(int32_t index, float value) {
+  // A NaN carries no value: it leaves the parameter as it is.
+  if (std::isnan(value)) value = getParameter(index);
+  if (value < 0.0f) value = 0.0f;
+  if (value > 1.0f) value = 1.0f;
+
+  if (index >= 0 && index < kNamedCount) {
+    switch (index) {
+      case kProcess: {
+        InstanceLock::Guard guard(lock_);
+        values_[index].store(value, std::memory_order_relaxed);
+        process_.store(onOff(value), std::memory_order_relaxed);
+        if (!guard.owns()) filterPending_.store(true, std::memory_order_relaxed);
+        else if (filter_ != nullptr) {
+          if (onOff(value) != 0) filter_->recomputeAll();
+          else filter_->clearState();
+        }
+        break;
+      }
+      case kTrim: {
+        values_[index].store(value, std::memory_order_relaxed);
+        const float db = static_cast<float>(static_cast<int>(value * 400.0f + 0.5f)) * 0.1f - 20.0f;
+        trimDb_.store(db, std::memory_order_relaxed);
+        trimTarget_.store(static_cast<float>(std::pow(10.0, db * 0.05)), std::memory_order_relaxed);
+        break;
+      }
+      case kGSIcal: {
+        values_[index].store(value, std::memory_order_relaxed);
+        const int mode = threeWay(value);
+        calibrationMode_.store(mode, std::memory_order_relaxed);
+        MeterSettingsStore::setCurrentMode(mode);
+        if (rms_ != nullptr) rms_->applyCalibrationMode(value);
+        if (vu_ != nullptr) vu_->applyCalibrationMode(value);
+        if (ppm_ != nullptr) ppm_->applyCalibrationMode(value);
+        break;
+      }
+      case kMeter: {
+        values_[index].store(value, std::memory_order_relaxed);
+        const int type = threeWay(value);
+        meterType_.store(type, std::memory_order_relaxed);
+        gMeterType.store(type, std::memory_order_relaxed);
+        break;
+      }
+      case kLRMS:
+        values_[index].store(value, std::memory_order_relaxed);
+        if (rms_ != nullptr) rms_->setMidSide(value);
+        if (vu_ != nullptr) vu_->setMidSide(value);
+        if (ppm_ != nullptr) ppm_->setMidSide(value);
+        break;
+      case kHold:
+        values_[index].store(value, std::memory_order_relaxed);
+        if (rms_ != nullptr) rms_->setHold(value);
+        if (vu_ != nullptr) vu_->setHold(value);
+        if (ppm_ != nullptr) ppm_->setHold(value);
+        break;
+      case kLagTime:
+        values_[index].store(value, std::memory_order_relaxed);
+        if (rms_ != nullptr) rms_->setLag(value);
+        if (vu_ != nullptr) vu_->setLag(value);
+        if (ppm_ != nullptr) ppm_->setLag(value);
+        break;
+      case kProcFlt:
+      case kHPStat:
+      case kHPSlope:
+      case kHPFreq:
+      case kLPStat:
+      case kLPSlope:
+      case kLPFreq:
+        applyFilterParameter(index, value);
+        break;
+      default:  // Strips, ShowFlt, ShowLbl: only the editor reads them
+        values_[index].store(value, std::memory_order_relaxed);
+        break;
+    }
+  } else if (index == kWriteGlobalDefaults) {
+    if (rms_ != nullptr) rms_->writeGlobalDefaults();
+    if (vu_ != nullptr) vu_->writeGlobalDefaults();
+    if (ppm_ != nullptr) ppm_->writeGlobalDefaults();
+  } else if (index == kResetOvers) {
+    if (rms_ != nullptr) rms_->resetOvers();
+    if (vu_ != nullptr) vu_->resetOvers();
+    if (ppm_ != nullptr) ppm_->resetOvers();
+  } else if (isEngineIndex(index)) {
+    engineValues_[index - kRmsFirst].store(value, std::memory_order_relaxed);
+    if (index <= kRmsLast) {
+      if (rms_ != nullptr) rms_->setParameter(index, value);
+    } else if (index <= kVuLast) {
+      if (vu_ != nullptr) vu_->setParameter(index, value);
+    } else if (ppm_ != nullptr) {
+      ppm_->setParameter(index, value);
+    }
+  }
+  if (editor_ != nullptr) editor_->setParameter(index, value);
+}
+
+void Templete::applyFilterParameter(int32_t index, float v) {
+  InstanceLock::Guard guard(lock_);
+  values_[index].store(v, std::memory_order_relaxed);
+  if (index == kProcFlt) procFlt_.store(onOff(v), std::memory_order_relaxed);
+  if (!guard.owns()) {
+    // Never touch the filter while a block may be running through it.
+    filterPending_.store(true, std::memory_order_relaxed);
+    return;
+  }
+  if (filter_ == nullptr) return;
+  switch (index) {
+    case kProcFlt:
+      if (onOff(v) != 0) filter_->recomputeAll();
+      else filter_->clearState();
+      break;
+    case kHPStat: filter_->setHPState(v); break;
+    case kHPSlope: filter_->setHPSlope(v); break;
+    case kHPFreq: filter_->setHPFreq(v); break;
+    case kLPStat: filter_->setLPState(v); break;
+    case kLPSlope: filter_->setLPSlope(v); break;
+    case kLPFreq: filter_->setLPFreq(v); break;
+    default: break;
+  }
+}
+
+// Called with the lock held, for changes that arrived while it was busy.
+void Templete::syncFilterFromMirrors() {
+  if (filter_ == nullptr) return;
+  filter_->setHPState(values_[kHPStat].load(std::memory_order_relaxed));
+  filter_->setHPSlope(values_[kHPSlope].load(std::memory_order_relaxed));
+  filter_->setHPFreq(values_[kHPFreq].load(std::memory_order_relaxed));
+  filter_->setLPState(values_[kLPStat].load(std::memory_order_relaxed));
+  filter_->setLPSlope(values_[kLPSlope].load(std::memory_order_relaxed));
+  filter_->setLPFreq(values_[kLPFreq].load(std::memory_order_relaxed));
+  if (process_.load(std::memory_order_relaxed) != 0 && procFlt_.load(std::memory_order_relaxed) != 0)
+    filter_->recomputeAll();
+  else
+    filter_->clearState();
+}
+
+float Templete::engineMirror(int32_t index) const {
+  return engineValues_[index - kRmsFirst].load(std::memory_order_relaxed);
+}
+
+float Templete::getParameter(int32_t index) {
+  if (index >= 0 && index < kNamedCount) return values_[index].load(std::memory_order_relaxed);
+  if (index >= kNamedCount && index < kHostCount) return kSpareValue;
+  if (isEngineIndex(index)) return engineMirror(index);
+  return 0.0f;
+}
+
+void Templete::getParameterLabel(int32_t index, char* label) {
+  if (label != nullptr) copyText(label, "  ");
+}
+
+void Templete::getParameterName(int32_t index, char* text) {
+  if (text == nullptr) return;
+  if (index >= 0 && index < kNamedCount) copyText(text, kTable[index].name);
+  else text[0] = '\0';
+}
+
+void Templete::getParameterDisplay(int32_t index, char* text) {
+  if (text == nullptr) return;
+  text[0] = '\0';
+  if (index < 0 || index >= kNamedCount) return;
+  const float v = values_[index].load(std::memory_order_relaxed);
+  switch (index) {
+    case kProcess:
+      copyText(text, onOff(v) != 0 ? "On" : "Off");
+      break;
+    case kTrim: {
+      // "-20.0dB" is the longest.
+      formatNumber(trimDb_.load(std::memory_order_relaxed), 1, text);
+      std::strcat(text, "dB");
+      break;
+    }
+    case kGSIcal: {
+      static const char* const kModes[] = {"Global", "Session", "Instance"};
+      const int m = threeWay(v);
+      copyText(text, m >= 0 && m <= 2 ? kModes[m] : "None");
+      break;
+    }
+    case kMeter: {
+      static const char* const kTypes[] = {"Qel", "Tarv", "Bryx"};
+      const int t = threeWay(v);
+      copyText(text, t >= 0 && t <= 2 ? kTypes[t] : "");
+      break;
+    }
+    case kLRMS: {
+      const int t = meterType_.load(std::memory_order_relaxed);
+      const bool exists = (t == 0 && vu_ != nullptr) || (t == 1 && rms_ != nullptr) ||
+                          (t == 2 && ppm_ != nullptr);
+      if (exists) copyText(text, onOff(v) != 0 ? "MS" : "LR");
+      break;
+    }
+    case kHold: {
+      static const char* const kHolds[] = {"Off", "oo", "On"};
+      const int h = threeWay(v);
+      copyText(text, h >= 0 && h <= 2 ? kHolds[h] : "UNDEF");
+      break;
+    }
+    case kStrips:
+    case kShowFlt:
+    case kShowLbl:
+      copyText(text, onOff(v) != 0 ? "Show" : "Hide");
+      break;
+    case kProcFlt:
+    case kHPStat:
+    case kLPStat: {
+      const int s = onOff(v);
+      copyText(text, s == 1 ? "In" : s == 0 ? "Out" : "UNDEF");
+      break;
+    }
+    case kHPSlope: {
+      const int s = onOff(v);
+      copyText(text, s == 0 ? "12" : s == 1 ? "24" : "UNDEF");
+      break;
+    }
+    case kLPSlope: {
+      const int s = onOff(v);
+      copyText(text, s == 0 ? "6" : s == 1 ? "18" : "UNDEF");
+      break;
+    }
+    case kHPFreq:
+      formatFrequency(20.0 * std::pow(100.0, static_cast<double>(v)), text);
+      break;
+    case kLPFreq:
+      if (v < 0.0f || v > 1.0f) copyText(text, "UNDEF");
+      else formatFrequency(300.0 * std::pow(100.0, static_cast<double>(v)), text);
+      break;
+    case kLagTime: {
+      int ms = 0;
+      bool exists = true;
+      switch (meterType_.load(std::memory_order_relaxed)) {
+        case 0: exists = vu_ != nullptr; ms = exists ? vu_->lagMs() : 0; break;
+        case 1: exists = rms_ != nullptr; ms = exists ? rms_->lagMs() : 0; break;
+        default: exists = ppm_ != nullptr; ms = exists ? ppm_->lagMs() : 0; break;
+      }
+      if (!exists) ms = static_cast<int>(v * 999.0f + 0.5f);
+      formatNumber(ms, 0, text);
+      std::strcat(text, " ms");
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+bool Templete::canParameterBeAutomated(int32_t index) { return index >= 0 && index < kNamedCount; }
+
+bool Templete::getParameterProperties(int32_t index, vst::VstParameterProperties* p) {
+  if (p == nullptr || index < 0 || index >= kNamedCount) return false;
+  const ParameterInfo& info = kTable[index];
+  float step = 1.0f, small = 1.0f, large = 1.0f;
+  int32_t flags = vst::kVstParameterUsesFloatStep;
+  switch (info.steps) {
+    case Steps::kSwitch: flags |= vst::kVstParameterIsSwitch; break;
+    case Steps::kFine: step = 1.0f / 41.0f; small = 1.0f / 401.0f; large = 1.0f / 41.0f; break;
+    case Steps::kThree: step = small = large = 0.5f; break;
+    case Steps::kLag: step = 1.0f / 99.9f; small = 1.0f / 999.0f; large = 1.0f / 99.9f; break;
+  }
+  p->flags = flags;
+  p->stepFloat = step;
+  p->smallStepFloat = small;
+  p->largeStepFloat = large;
+  std::memset(p->label, 0, sizeof p->label);
+  copyText(p->label, info.name);
+  std::memset(p->shortLabel, 0, sizeof p->shortLabel);
+  std::strncpy(p->shortLabel, info.name, 7);
+  return true;
+}
+
+// ---------------------------------------------------------------- chunk
+
+int32_t Templete::getChunk(void** data, bool isPreset) {
+  if (data == nullptr || chunk_ == nullptr) return 0;
+  std::memset(chunk_, 0, kChunkBytes);
+  putFloat(chunk_ + kChunkMarkerAt, kChunkMarker);
+  std::memcpy(chunk_ + kChunkLabelAt, stripLabel_, kLabelBytes);
+  int at = kChunkHostAt;
+  for (int i = 0; i < kHostCount; ++i, at += 4) putFloat(chunk_ + at, getParameter(i));
+  for (int i = kRmsFirst; i <= kPpmLast; ++i) {
+    if (!isEngineIndex(i)) continue;
+    putFloat(chunk_ + at, getParameter(i));
+    at += 4;
+  }
+  *data = chunk_;
+  return kChunkBytes;
+}
+
+int32_t Templete::setChunk(void* data, int32_t byteSize, bool isPreset) {
+  // Short chunks are not ours: refusing keeps the settings the user has.
+  if (data == nullptr || chunk_ == nullptr || byteSize < kChunkBytes) return 0;
+  std::memset(chunk_, 0, kChunkBytes);
+  std::memcpy(chunk_, data, kChunkBytes);
+
+  std::memcpy(stripLabel_, chunk_ + kChunkLabelAt, kLabelBytes);
+  stripLabel_[kLabelBytes - 1] = '\0';
+  setParameter(kStripLabelChanged, 0.0f);
+
+  for (int i = 0; i < kHostCount; ++i) setParameter(i, getFloat(chunk_ + kChunkHostAt + 4 * i));
+
+  const int mode = threeWay(values_[kGSIcal].load(std::memory_order_relaxed));
+  if (mode == 1 || mode == 2) {
+    for (int i = kRmsFirst; i <= kRmsLast; ++i)
+      setParameter(i, getFloat(chunk_ + kChunkRmsAt + 4 * (i - kRmsFirst)));
+    for (int i = kVuFirst; i <= kVuLast; ++i)
+      setParameter(i, getFloat(chunk_ + kChunkVuAt + 4 * (i - kVuFirst)));
+    for (int i = kPpmFirst; i <= kPpmLast; ++i)
+      setParameter(i, getFloat(chunk_ + kChunkPpmAt + 4 * (i - kPpmFirst)));
+  }
+  return 0;
+}
+
+// ---------------------------------------------------------------- host queries
+
+bool Templete::getEffectName(char* name) {
+  if (name == nullptr) return false;
+  copyText(name, kProductName);
+  return true;
+}
+
+bool Templete::getProductString(char* text) {
+  if (text == nullptr) return false;
+  copyText(text, kProductName);
+  return true;
+}
+
+bool Templete::getVendorString(char* text) {
+  if (text == nullptr) return false;
+  copyText(text, kVendor);
+  return true;
+}
+
+int32_t Templete::canDo(char* text) {
+  if (text == nullptr) return 0;
+  static const char* const kCanDo[] = {"offline", "plugAsChannelInsert", "1in1out", "1in2out",
+                                       "2in2out"};
+  for (const char* c : kCanDo)
+    if (std::strcmp(text, c) == 0) return 1;
+  return 0;
+}
+
+bool Templete::getInputProperties(int32_t index, vst::VstPinProperties* props) {
+  if (props == nullptr || index < 0 || index > 1) return false;
+  std::snprintf(props->label, sizeof props->label, "%s %1d In", kProductName, index + 1);
+  props->flags = vst::kVstPinIsActive | vst::kVstPinIsStereo;
+  return true;
+}
+
+bool Templete::getOutputProperties(int32_t index, vst::VstPinProperties* props) {
+  if (props == nullptr || index < 0 || index > 1) return false;
+  std::snprintf(props->label, sizeof props->label, "%s %1d Out", kProductName, index + 1);
+  props->flags = vst::kVstPinIsActive | vst::kVstPinIsStereo;
+  return true;
+}
+
+bool Templete::setSpeakerArrangement(vst::VstSpeakerArrangement* input,
+                                     vst::VstSpeakerArrangement* output) {
+  const int in = input != nullptr ? input->numChannels : -1;
+  const int out = output != nullptr ? output->numChannels : -1;
+  bool inPair = true, outPair = true, ok = false;
+  if (in == 1 && out == 1) {
+    inPair = outPair = false;
+    ok = true;
+  } else if (in == 1 && out == 2) {
+    inPair = false;
+    ok = true;
+  } else if (in == 2 && out == 2) {
+    ok = true;
+  }
+  inputPair_.store(inPair, std::memory_order_relaxed);
+  outputPair_.store(outPair, std::memory_order_relaxed);
+  return ok;
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void Templete::resume() {
+  const float rate = sanitizeRate(sampleRate_);
+  internalRate_ = rate;
+  hostRate_.store(sampleRate_, std::memory_order_relaxed);
+  trimGain_.store(trimTarget_.load(std::memory_order_relaxed), std::memory_order_relaxed);
+  trimCoef_.store(22.05f / rate, std::memory_order_relaxed);
+  if (filter_ != nullptr) {
+    filter_->setSampleRate(rate);
+    filter_->recomputeAll();
+  }
+  if (rms_ != nullptr) {
+    rms_->setSampleRate(rate);
+    rms_->resetForSampleRate();
+  }
+  if (vu_ != nullptr) {
+    vu_->setSampleRate(rate);
+    vu_->resetForSampleRate();
+  }
+  if (ppm_ != nullptr) {
+    ppm_->setSampleRate(rate);
+    ppm_->resetForSampleRate();
+  }
+  const intptr_t latency = getOutputLatency();
+  outputLatency_.store(latency > 0 ? static_cast<double>(latency) / rate : 0.0,
+                       std::memory_order_relaxed);
+}
+
+void Templete::suspend() {
+  trimGain_.store(trimTarget_.load(std::memory_order_relaxed), std::memory_order_relaxed);
+  if (filter_ != nullptr) filter_->clearState();
+  if (rms_ != nullptr) rms_->suspend();
+  if (vu_ != nullptr) vu_->suspend();
+  if (ppm_ != nullptr) ppm_->suspend();
+}
+
+// ---------------------------------------------------------------- audio
+
+bool Templete::pinConnected(int32_t pin, bool output) {
+  if (!hasHost()) return true;
+  return callHost(vst::audioMasterPinConnected, pin, output ? 1 : 0) == 0;
+}
+
+float* Templete::rightOutput(float** outputs) {
+  float* right = outputs[1];
+  if (right != nullptr && right != outputs[0] && outputPair_.load(std::memory_order_relaxed) &&
+      pinConnected(1, true))
+    return right;
+  return outputs[0];
+}
+
+void Templete::processReplacing(float** inputs, float** outputs, int32_t frames) {
+  if (outputs == nullptr || outputs[0] == nullptr) return;
+  if (frames < 0) frames = 0;
+  if (inputs == nullptr || inputs[0] == nullptr) {
+    // Nothing to read: the block is silence, and the meters see it so.
+    float* right = outputs[1] != nullptr ? outputs[1] : outputs[0];
+    for (int32_t i = 0; i < frames; ++i) outputs[0][i] = right[i] = 0.0f;
+    return;
+  }
+  InstanceLock::Guard guard(lock_);
+  if (!guard.owns()) {
+    passThrough(inputs, outputs, frames);
+    return;
+  }
+  if (filterPending_.exchange(false, std::memory_order_relaxed)) syncFilterFromMirrors();
+  const bool stereo = inputs[1] != nullptr && inputs[1] != inputs[0] &&
+                      inputPair_.load(std::memory_order_relaxed) && pinConnected(1, false);
+  if (stereo) processStereo(inputs, outputs, frames);
+  else processMono(inputs, outputs, frames);
+}
+
+void Templete::passThrough(float** inputs, float** outputs, int32_t frames) {
+  const float* inL = inputs[0];
+  const float* inR = inputs[1] != nullptr ? inputs[1] : inputs[0];
+  float* outL = outputs[0];
+  float* outR = outputs[1] != nullptr ? outputs[1] : outputs[0];
+  for (int32_t i = 0; i < frames; ++i) {
+    const float l = inL[i], r = inR[i];
+    outL[i] = l;
+    outR[i] = r;
+  }
+}
+
+void Templete::processStereo(float** inputs, float** outputs, int32_t frames) {
+  const float* inL = inputs[0];
+  float* outL = outputs[0];
+  float* outR = rightOutput(outputs);
+  // The right input can only differ from the left where the right output can.
+  const float* inR = inputs[1];
+  if (process_.load(std::memory_order_relaxed) != 0) {
+    const float target = trimTarget_.load(std::memory_order_relaxed);
+    const float c = trimCoef_.load(std::memory_order_relaxed);
+    float g = trimGain_.load(std::memory_order_relaxed);
+    for (int32_t i = 0; i < frames; ++i) {
+      g = (target - g) * c + g;
+      g = static_cast<float>(static_cast<double>(g) + 1e-14);
+      g = static_cast<float>(static_cast<double>(g) - 1e-14);
+      const float l = inL[i], r = inR[i];
+      outL[i] = g * l;
+      outR[i] = r * g;
+    }
+    trimGain_.store(g, std::memory_order_relaxed);
+    if (procFlt_.load(std::memory_order_relaxed) != 0 && filter_ != nullptr) {
+      if (outR != outL) filter_->filterStereo(outL, outR, frames);
+      else filter_->filterMono(outL, frames, outR);
+    }
+  } else {
+    for (int32_t i = 0; i < frames; ++i) {
+      const float l = inL[i], r = inR[i];
+      outL[i] = l;
+      outR[i] = r;
+    }
+  }
+  publishTiming(frames);
+  float* channels[2] = {outL, outR};
+  measure(channels, frames, true);
+}
+
+void Templete::processMono(float** inputs, float** outputs, int32_t frames) {
+  const float* in = inputs[0];
+  float* outL = outputs[0];
+  float* outR = rightOutput(outputs);
+  if (process_.load(std::memory_order_relaxed) != 0) {
+    const float target = trimTarget_.load(std::memory_order_relaxed);
+    const float c = trimCoef_.load(std::memory_order_relaxed);
+    float g = trimGain_.load(std::memory_order_relaxed);
+    for (int32_t i = 0; i < frames; ++i) {
+      g = (target - g) * c + g;
+      g = static_cast<float>(static_cast<double>(g) + 1e-14);
+      g = static_cast<float>(static_cast<double>(g) - 1e-14);
+      const float v = g * in[i];
+      outL[i] = v;
+      outR[i] = v;
+    }
+    trimGain_.store(g, std::memory_order_relaxed);
+    if (procFlt_.load(std::memory_order_relaxed) != 0 && filter_ != nullptr)
+      filter_->filterMono(outL, frames, outR);
+  } else {
+    for (int32_t i = 0; i < frames; ++i) {
+      const float v = in[i];
+      outL[i] = v;
+      outR[i] = v;
+    }
+  }
+  publishTiming(frames);
+  float* channels[2] = {outL, outR};
+  measure(channels, frames, false);
+}
+
+void Templete::publishTiming(int32_t frames) {
+  double now = 0.0;
+  if (editor_ != nullptr && editor_->isOpen())
+    now = static_cast<double>(editor_->getTicks()) * static_cast<double>(0.001f);
+  blockTime_.store(now, std::memory_order_relaxed);
+  // A host rate of zero or NaN would make the duration meaningless.
+  const float host = hostRate_.load(std::memory_order_relaxed);
+  const float hostRate = host > 0.0f ? host : internalRate_;
+  blockDuration_.store(static_cast<double>(frames) / static_cast<double>(hostRate),
+                       std::memory_order_relaxed);
+}
+
+void Templete::measure(float** channels, int32_t frames, bool stereo) {
+  switch (meterType_.load(std::memory_order_relaxed)) {
+    case 0:
+      if (vu_ != nullptr) stereo ? vu_->measureStereo(channels, frames) : vu_->measureMono(channels, frames);
+      break;
+    case 1:
+      if (rms_ != nullptr) stereo ? rms_->measureStereo(channels, frames) : rms_->measureMono(channels, frames);
+      break;
+    case 2:
+      if (ppm_ != nullptr) stereo ? ppm_->measureStereo(channels, frames) : ppm_->measureMono(channels, frames);
+      break;
+    default:
+      break;
+  }
+}

@@ -1,0 +1,125 @@
+// The effect object the host holds: parameters, state chunk, audio path,
+// and ownership of the three meter engines and the filter unit.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "core/ParameterTable.h"
+#include "meters/MeterOwner.h"
+#include "platform/InstanceLock.h"
+#include "presets/CPresetSystemEffect.h"
+
+class FilterSection;
+class RMSMeter;
+class VUmeter;
+class PPMmeter;
+
+class Templete : public CPresetSystemEffect, public MeterOwner {
+ public:
+  static constexpr int32_t kUniqueID = vst::fourCC('Z', 'k', 'M', 'v');
+  static constexpr int32_t kChunkBytes = 596;
+  static constexpr int kLabelBytes = 40;
+  static constexpr float kDefaultBlockDuration = 256.0f;
+
+  explicit Templete(vst::HostCallback audioMaster);
+  ~Templete() override;
+
+  // Parameters.
+  void setParameter(int32_t index, float value) override;
+  float getParameter(int32_t index) override;
+  void getParameterLabel(int32_t index, char* label) override;
+  void getParameterDisplay(int32_t index, char* text) override;
+  void getParameterName(int32_t index, char* text) override;
+  bool canParameterBeAutomated(int32_t index) override;
+  bool getParameterProperties(int32_t index, vst::VstParameterProperties* p) override;
+
+  // State chunk.
+  int32_t getChunk(void** data, bool isPreset) override;
+  int32_t setChunk(void* data, int32_t byteSize, bool isPreset) override;
+
+  // Host queries.
+  bool getEffectName(char* name) override;
+  bool getVendorString(char* text) override;
+  bool getProductString(char* text) override;
+  int32_t getVendorVersion() override { return 3040; }
+  int32_t canDo(char* text) override;
+  vst::PlugCategory getPlugCategory() override { return vst::kPlugCategMastering; }
+  bool getInputProperties(int32_t index, vst::VstPinProperties* props) override;
+  bool getOutputProperties(int32_t index, vst::VstPinProperties* props) override;
+  bool setSpeakerArrangement(vst::VstSpeakerArrangement* input,
+                             vst::VstSpeakerArrangement* output) override;
+
+  // Lifecycle and audio.
+  void resume() override;
+  void suspend() override;
+  void processReplacing(float** inputs, float** outputs, int32_t frames) override;
+
+  // What the editor, panels and strips read.
+  RMSMeter* rmsMeter() const { return rms_; }
+  VUmeter* vuMeter() const { return vu_; }
+  PPMmeter* ppmMeter() const { return ppm_; }
+  FilterSection* filterSection() const { return filter_; }
+  int meterType() const { return meterType_.load(std::memory_order_relaxed); }
+  int calibrationMode() const { return calibrationMode_.load(std::memory_order_relaxed); }
+  float trimDb() const { return trimDb_.load(std::memory_order_relaxed); }
+  float trimGainTarget() const { return trimTarget_.load(std::memory_order_relaxed); }
+  float currentTrimGain() const { return trimGain_.load(std::memory_order_relaxed); }
+  bool inputPairInUse() const { return inputPair_.load(std::memory_order_relaxed); }
+  bool outputPairInUse() const { return outputPair_.load(std::memory_order_relaxed); }
+  double lastBlockTime() const { return blockTime_.load(std::memory_order_relaxed); }
+  double lastBlockDuration() const { return blockDuration_.load(std::memory_order_relaxed); }
+  double outputLatencySeconds() const { return outputLatency_.load(std::memory_order_relaxed); }
+  float internalSampleRate() const { return internalRate_; }
+  const char* stripLabel() const { return stripLabel_; }
+  InstanceLock& instanceLock() { return lock_; }
+  // The label strip writes at most 38 characters.
+  void setStripLabel(const char* text);
+
+  // Process-wide choices a new instance starts from.
+  static int processMeterType();
+
+ private:
+  void setDefaults();
+  void applyFilterParameter(int32_t index, float v);
+  void syncFilterFromMirrors();
+  void processStereo(float** inputs, float** outputs, int32_t frames);
+  void processMono(float** inputs, float** outputs, int32_t frames);
+  void passThrough(float** inputs, float** outputs, int32_t frames);
+  void publishTiming(int32_t frames);
+  bool pinConnected(int32_t pin, bool output);
+  float* rightOutput(float** outputs);
+  void measure(float** channels, int32_t frames, bool stereo);
+  float engineMirror(int32_t index) const;
+
+  std::atomic<float> values_[params::kNamedCount];
+  std::atomic<float> engineValues_[params::kPpmLast - params::kRmsFirst + 1];
+
+  std::atomic<int> process_{0};
+  std::atomic<int> procFlt_{0};
+  std::atomic<int> meterType_{0};
+  std::atomic<int> calibrationMode_{1};
+  std::atomic<float> trimDb_{0.0f};
+  std::atomic<float> trimTarget_{1.0f};
+  std::atomic<float> trimGain_{1.0f};
+  std::atomic<float> trimCoef_{0.0005f};
+  std::atomic<bool> inputPair_{true};
+  std::atomic<bool> outputPair_{true};
+  std::atomic<double> blockTime_{0.0};
+  std::atomic<double> blockDuration_{kDefaultBlockDuration};
+  std::atomic<double> outputLatency_{0.0};
+  // Set when a filter change could not get the lock; the next block applies it.
+  std::atomic<bool> filterPending_{false};
+  float internalRate_ = 44100.0f;
+  // The host's own rate as of the last resume: block durations use it.
+  std::atomic<float> hostRate_{44100.0f};
+
+  char stripLabel_[kLabelBytes];
+  uint8_t* chunk_ = nullptr;
+  InstanceLock lock_;
+
+  RMSMeter* rms_ = nullptr;
+  VUmeter* vu_ = nullptr;
+  PPMmeter* ppm_ = nullptr;
+  FilterSection* filter_ = nullptr;
+};

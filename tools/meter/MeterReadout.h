@@ -1,0 +1,18 @@
+// One look at the selected meter, taken the way a meter panel takes it:
+// readValue for every readout, then queryOver for every channel.
+#pragma once
+
+class Templete;
+
+struct MeterReadout {
+  int meterType = 0;       // 0 VU, 1 RMS, 2 PPM
+  double value[2] = {};    // VU needle or RMS/PPM level (1.0 = reference)
+  double hold[2] = {};
+  double meanSquare[2] = {};  // RMS meter only
+  double over[2] = {};     // 1 over now, 0 over earlier, -1 never
+
+  static MeterReadout take(Templete& effect, double fraction);
+  // Decibels relative to the reference; -inf for silence.
+  static double toDb(double linear);
+  static double meanSquareToDb(double ms);
+};
