@@ -38,10 +38,6 @@ int truncateProduct(double product) {
 
 }  // namespace
 
-int stepTruncDouble(double v) {
-  return clampStep(truncateProduct(v * 80.0));
-}
-
 int stepTruncSingle(float v) {
   return clampStep(truncateProduct(static_cast<float>(v * 80.0f)));
 }

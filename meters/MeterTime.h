@@ -8,7 +8,6 @@ enum class SnapTable { kAttack, kTime };
 
 // Steps of a time parameter: 0..80. The three quantisers differ only in how
 // the product v x 80 is formed and rounded.
-int stepTruncDouble(double v);   // int(v x 80), product in double
 int stepTruncSingle(float v);    // int(single(v x 80))
 int stepRoundSingle(float v);    // int(single(v x 80) + 0.5)
 
@@ -34,6 +33,17 @@ double lengthInSamples(double rate, double ms);
 float clampUnit(float v);
 // int(v x k + 0.5): one of k + 1 discrete choices.
 int choice(float v, int k);
+
+// The -3 dB over threshold as the scales print it, 0.7071, taken in single
+// precision so that a float sample of 0.7071 reaches it.
+constexpr double kOverMinus3dB = static_cast<double>(0.7071f);
+constexpr double kOverMinus1dB = 0.8912509381337456;
+
+// Full-scale over threshold of an over-reference level 1/3, 2/3 or 1
+// (-3, -1, 0 dBFS).
+inline double fullScaleOverThreshold(double level) {
+  return level < 0.5 ? kOverMinus3dB : (level < 0.75 ? kOverMinus1dB : 1.0);
+}
 
 // The rate the engines compute with when they were given nonsense.
 float usableRate(float rate);

@@ -163,8 +163,8 @@ void PPMmeter::measure(float** channels, int32_t frames) {
   // Over threshold: 8.15 dB above the reference, or -3, -1, 0 dBFS.
   const double reference = overReference_.load();
   const double overScale = reference < 0.25 ? front.inverseReference : 1.0;
-  const double overThreshold = reference < 0.25 ? 2.5556419010641385
-                                                : (reference < 0.5 ? 0.7071 : (reference < 0.75 ? 0.8912509381337456 : 1.0));
+  const double overThreshold =
+      reference < 0.25 ? 2.5556419010641385 : metertime::fullScaleOverThreshold(reference);
 
   for (int32_t i = 0; i < frames; ++i) {
     double a[2];

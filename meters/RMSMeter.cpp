@@ -10,9 +10,9 @@ namespace {
 // Keeps a hold counter that runs for days from overflowing.
 constexpr int kCounterCap = 1 << 30;
 
-// Over thresholds -6 .. -1 dB; -3 dB is 0.7071 as the scales print it.
-constexpr double kOverFactors[] = {0.5011872336, 0.5623413252, 0.6309573445, 0.7071,
-                                   0.7943282347, 0.8912509381337456};
+// Over thresholds -6 .. -1 dB.
+constexpr double kOverFactors[] = {0.5011872336, 0.5623413252, 0.6309573445, metertime::kOverMinus3dB,
+                                   0.7943282347, metertime::kOverMinus1dB};
 
 double overFactor(int step) {
   return step >= 0 && step <= 5 ? kOverFactors[step] : 1.0;
@@ -43,8 +43,12 @@ void RMSMeter::setParameter(int32_t index, float value) {
   const double rate = metertime::usableRate(sampleRate_.load());
   float recorded = v;
   if (index >= 73 && index <= 76) {
-    // The shared sets keep the time parameters on their 1/80 grid.
-    recorded = static_cast<float>(static_cast<int>(static_cast<float>(v * 80.0f)) * 0.0125);
+    // The shared sets keep the time parameters on their 1/80 grid. The
+    // step is taken from the single-precision product v x 80: a grid value
+    // such as single(52 x 0.0125) lies just below 52/80, and a double
+    // product would read it back one step lower, so every engine that
+    // picks the value up from the sets would run on a shorter time.
+    recorded = static_cast<float>(metertime::stepTruncSingle(v) * 0.0125);
   }
   switch (index) {
     case 72: {
@@ -53,25 +57,25 @@ void RMSMeter::setParameter(int32_t index, float value) {
       break;
     }
     case 73: {
-      const double ms = metertime::attackMsForStep(metertime::stepTruncDouble(v));
+      const double ms = metertime::attackMsForStep(metertime::stepTruncSingle(v));
       attackMs_.store(ms);
       attackCoefficient_.store(metertime::attackCoefficient(rate, ms));
       break;
     }
     case 74: {
-      const double ms = metertime::timeMsForStep(metertime::stepTruncDouble(v));
+      const double ms = metertime::timeMsForStep(metertime::stepTruncSingle(v));
       rmsMs_.store(ms);
       rmsCoefficient_.store(rmsCoefficientFor(rate, ms));
       break;
     }
     case 75: {
-      const double ms = metertime::timeMsForStep(metertime::stepTruncDouble(v));
+      const double ms = metertime::timeMsForStep(metertime::stepTruncSingle(v));
       holdTimeMs_.store(ms);
       holdLength_.store(metertime::lengthInSamples(rate, ms));
       break;
     }
     case 76: {
-      const double ms = metertime::timeMsForStep(metertime::stepTruncDouble(v));
+      const double ms = metertime::timeMsForStep(metertime::stepTruncSingle(v));
       returnMs_.store(ms);
       returnCoefficient_.store(metertime::returnCoefficient(rate, ms));
       break;

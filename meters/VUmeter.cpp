@@ -173,7 +173,7 @@ void VUmeter::measure(float** channels, int32_t frames) {
   const double level = overReference_.load();
   const double overScale = level < 0.25 ? front.inverseReference : 1.0;
   const double overThreshold =
-      level < 0.25 ? 2.51188643150958 : (level < 0.5 ? 0.7071 : (level < 0.75 ? 0.8912509381337456 : 1.0));
+      level < 0.25 ? 2.51188643150958 : metertime::fullScaleOverThreshold(level);
 
   for (int32_t i = 0; i < frames; ++i) {
     double a[2];

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "MeterTestSupport.h"
+#include "meters/PPMmeter.h"
+
+using namespace metertest;
+
+namespace {
+
+class PPMmeterTest : public MeterTest {};
+
+}  // namespace
+
+TEST_F(PPMmeterTest, DefaultsAndDisplays) {
+  PPMmeter ppm(nullptr);
+  EXPECT_NEAR(ppm.attackMs(), 10.02, 0.005);
+  EXPECT_NEAR(ppm.returnMs(), 1995.3, 0.05);
+  EXPECT_EQ(ppm.holdTimeMs(), 1000.0);
+  char text[32];
+  ppm.getParameterDisplay(93, text);
+  EXPECT_STREQ(text, "-12.0dBFS");
+  ppm.getParameterDisplay(94, text);
+  EXPECT_STREQ(text, "10ms");
+  ppm.getParameterDisplay(95, text);
+  EXPECT_STREQ(text, "1.00s");
+  ppm.getParameterDisplay(96, text);
+  EXPECT_STREQ(text, "2.00s");  // 1.9953 s, rounded
+}
+
+TEST_F(PPMmeterTest, StepReachesNinetyNinePercentInTheAttackTime) {
+  for (float rate : kRates) {
+    PPMmeter ppm(nullptr);
+    ppm.setParameter(93, 1.0f);  // reference 0 dBFS: x = |sample|
+    prepare(ppm, rate);
+    const double n = rate * ppm.attackMs() * 0.001;
+    const size_t before = static_cast<size_t>(std::floor(n));
+    feed(ppm, constant(1.0, before), 64);
+    EXPECT_LT(ppm.level(0), 0.99) << rate;
+    feed(ppm, constant(1.0, 1), 1);
+    EXPECT_GE(ppm.level(0), 0.99) << rate;
+  }
+}
+
+TEST_F(PPMmeterTest, HoldWaitsThenFallsToASixteenthInTheReturnTime) {
+  for (float rate : kRates) {
+    PPMmeter ppm(nullptr);
+    ppm.setParameter(93, 1.0f);
+    prepare(ppm, rate);
+    feed(ppm, constant(1.0, samples(rate, 50.0)), 64);
+    const double held = ppm.hold(0);
+    const size_t wait = static_cast<size_t>(ppm.holdLength()) - 1;
+    feed(ppm, constant(0.0, wait), 4096);
+    EXPECT_EQ(ppm.hold(0), held) << rate;
+    // Meanwhile the level itself has been returning for the hold time.
+    EXPECT_NEAR(ppm.level(0) / held, std::pow(1.0 / 16.0, ppm.holdTimeMs() / ppm.returnMs()), 0.001);
+    feed(ppm, constant(0.0, samples(rate, ppm.returnMs()) + 1), 4096);
+    EXPECT_NEAR(ppm.hold(0) / held, 1.0 / 16.0, 0.002) << rate;
+  }
+}
+
+TEST_F(PPMmeterTest, ShortestAttackFollowsTheSignalExactly) {
+  PPMmeter ppm(nullptr);
+  ppm.setParameter(93, 1.0f);
+  ppm.setParameter(94, 0.01f);  // p 0: 0 ms
+  EXPECT_EQ(ppm.attackCoefficient(), 1.0);
+  for (int i = 1; i <= 50; ++i) {
+    feed(ppm, constant(i * 0.01, 1), 1);
+    EXPECT_NEAR(ppm.level(0), i * 0.01, 1e-7);
+  }
+}
+
+TEST_F(PPMmeterTest, LevelEqualToTheHoldDoesNotRestartIt) {
+  PPMmeter ppm(nullptr);
+  ppm.setParameter(93, 1.0f);
+  ppm.setParameter(94, 0.0f);  // level = x on the rising side
+  ppm.setParameter(95, 0.0f);  // hold 100 ms
+  const size_t length = static_cast<size_t>(ppm.holdLength());
+  feed(ppm, constant(0.5, 1), 1);
+  // A steady level equals the hold every sample; the hold still runs out.
+  bool dipped = false;
+  for (size_t i = 0; i < length + 2; ++i) {
+    feed(ppm, constant(0.5, 1), 1);
+    dipped = dipped || ppm.hold(0) < ppm.level(0);
+  }
+  EXPECT_TRUE(dipped);
+}

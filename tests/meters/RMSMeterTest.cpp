@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "MeterTestSupport.h"
+#include "meters/RMSMeter.h"
+
+using namespace metertest;
+
+namespace {
+
+class RMSMeterTest : public MeterTest {};
+
+}  // namespace
+
+TEST_F(RMSMeterTest, ReferenceRunsInTenthsOfADecibel) {
+  RMSMeter rms(nullptr);
+  const struct {
+    float v;
+    double db;
+    const char* text;
+  } cases[] = {{0.667f, 0.0, "0.0dBFS"}, {0.0f, -20.0, "-20.0dBFS"}, {1.0f, 10.0, "10.0dBFS"},
+               {0.5f, -5.0, "-5.0dBFS"}};
+  char text[32];
+  for (const auto& c : cases) {
+    rms.setParameter(72, c.v);
+    EXPECT_NEAR(20.0 * std::log10(rms.referenceGain()), c.db, 1e-5) << c.v;
+    rms.getParameterDisplay(72, text);
+    EXPECT_STREQ(text, c.text);
+  }
+  rms.setParameter(72, 0.667f);
+  EXPECT_EQ(rms.referenceGain(), 1.0);
+}
+
+TEST_F(RMSMeterTest, DisplaysShowTheTimes) {
+  RMSMeter rms(nullptr);
+  char text[32];
+  rms.getParameterDisplay(73, text);
+  EXPECT_STREQ(text, "10ms");
+  rms.getParameterDisplay(74, text);
+  EXPECT_STREQ(text, "1.00s");
+  rms.getParameterDisplay(75, text);
+  EXPECT_STREQ(text, "1.00s");
+  rms.getParameterDisplay(76, text);
+  EXPECT_STREQ(text, "2.00s");  // 1.9953 s, rounded
+}
+
+TEST_F(RMSMeterTest, FullScaleSineHasMeanSquareOneHalf) {
+  for (float rate : kRates) {
+    RMSMeter rms(nullptr);
+    prepare(rms, rate);
+    feed(rms, sine(rate, 997.0, 1.0, 4.0), 4096);
+    for (int c = 0; c < 2; ++c) {
+      EXPECT_NEAR(rms.meanSquare(c), 0.5, 0.002) << rate;
+      EXPECT_NEAR(std::sqrt(rms.meanSquare(c)) * 1.4142, 1.0, 0.003) << rate;
+      EXPECT_NEAR(rms.level(c), 1.0, 0.02) << rate;  // sags between the crests
+    }
+  }
+}
+
+TEST_F(RMSMeterTest, MeanSquareStepFollowsTheIntegrationTime) {
+  for (float rate : kRates) {
+    RMSMeter rms(nullptr);
+    prepare(rms, rate);
+    const double n = static_cast<float>(rms.rmsMs() * 0.001) * rate;
+    feed(rms, constant(1.0, static_cast<size_t>(n / 2)), 64);
+    EXPECT_NEAR(rms.meanSquare(0), 0.891, 0.001) << rate;
+    feed(rms, constant(1.0, static_cast<size_t>(n / 2)), 64);
+    EXPECT_NEAR(rms.meanSquare(0), 0.988, 0.001) << rate;
+  }
+}
+
+TEST_F(RMSMeterTest, ShortestIntegrationTime) {
+  RMSMeter rms(nullptr);
+  rms.setParameter(74, 0.0f);
+  EXPECT_EQ(rms.rmsMs(), 100.0);
+  EXPECT_EQ(rms.rmsCoefficient(), static_cast<float>(1.0 - std::pow(0.109, 2.0 / 4410.0)));
+}
+
+TEST_F(RMSMeterTest, StoredGridValuesGiveTheSameTimes) {
+  // What one engine stores, the next engine built from the sets runs on.
+  RMSMeter first(nullptr);
+  for (int q = 0; q <= 80; ++q) {
+    const float v = static_cast<float>(q * 0.0125);
+    first.setParameter(76, v + 0.004f);
+    RMSMeter second(nullptr);
+    EXPECT_EQ(second.getParameter(76), v) << q;
+    EXPECT_EQ(second.returnMs(), first.returnMs()) << q;
+  }
+  first.setParameter(73, 0.5137f);  // int(41.096) = 41: p 10.25 -> 10.45
+  EXPECT_NEAR(first.attackMs(), std::pow(101.0, static_cast<double>(static_cast<float>(10.45f * 0.05))) - 1.0, 1e-9);
+  EXPECT_EQ(first.getParameter(73), 0.5137f);
+}

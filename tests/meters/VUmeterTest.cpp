@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "MeterTestSupport.h"
+#include "meters/VUmeter.h"
+
+using namespace metertest;
+
+namespace {
+
+class VUmeterTest : public MeterTest {};
+
+}  // namespace
+
+TEST_F(VUmeterTest, ConstructionAppliesTheDefaultsAndRestsTheNeedles) {
+  VUmeter vu(nullptr);
+  EXPECT_EQ(vu.getParameter(83), 0.25f);
+  EXPECT_EQ(vu.getParameter(84), 0.5f);
+  EXPECT_EQ(vu.getParameter(88), 0.5f);
+  EXPECT_EQ(vu.getParameter(82), 0.0f);
+  EXPECT_EQ(vu.getParameter(92), 0.0f);
+  EXPECT_NEAR(vu.integrationMs(), 350.1, 1e-6);
+  EXPECT_EQ(vu.overTag(), 3.0);
+  EXPECT_EQ(vu.samplesPerTick(), 44);
+  for (int c = 0; c < 2; ++c) {
+    EXPECT_EQ(vu.needle(c), -0.05);
+    EXPECT_EQ(vu.hold(c), -0.05);
+    EXPECT_EQ(vu.previousNeedle(c), -0.05);
+    EXPECT_EQ(vu.previousHold(c), -0.05);
+    EXPECT_EQ(vu.overRun(c), -1.0);
+    EXPECT_EQ(vu.queryOver(c), -1.0);
+  }
+}
+
+TEST_F(VUmeterTest, DisplaysShowTheScaleFigures) {
+  VUmeter vu(nullptr);
+  char text[32];
+  vu.getParameterDisplay(83, text);
+  EXPECT_STREQ(text, "-18.0dBFS");
+  vu.getParameterDisplay(84, text);
+  EXPECT_STREQ(text, "300ms");
+  vu.getParameterDisplay(85, text);
+  EXPECT_STREQ(text, "1.00s");
+  vu.setParameter(84, 0.0f);
+  vu.getParameterDisplay(84, text);
+  EXPECT_STREQ(text, "53ms");
+  vu.setParameter(84, 1.0f);
+  vu.getParameterDisplay(84, text);
+  EXPECT_STREQ(text, "1697ms");
+  std::strcpy(text, "keep");
+  vu.getParameterDisplay(93, text);
+  EXPECT_STREQ(text, "keep");
+}
+
+TEST_F(VUmeterTest, HoldTimeRoundsToTheGrid) {
+  VUmeter vu(nullptr);
+  const struct {
+    float v;
+    double ms;
+  } cases[] = {{0.0875f, 144.5}, {0.0f, 100.0}, {1.0f, 10000.0}, {0.5f, 1000.0}, {0.4999f, 1000.0}};
+  for (const auto& c : cases) {
+    vu.setParameter(85, c.v);
+    EXPECT_NEAR(vu.holdTimeMs(), c.ms, 0.05) << c.v;
+    EXPECT_EQ(vu.holdLength(), static_cast<float>(44100.0 * vu.holdTimeMs() * 0.001));
+  }
+}
+
+TEST_F(VUmeterTest, NeedleFrequencyAndDampingFollowTheType) {
+  VUmeter vu(nullptr);
+  EXPECT_NEAR(vu.needleFrequency(), 2.3706, 5e-5);
+  EXPECT_EQ(vu.needleBank(0).qAtRest(), 0.68);
+  EXPECT_EQ(vu.needleBank(1).qAtFullScale(), 0.55);
+  EXPECT_NEAR(vu.needleBank(0).section(15).q(), 0.55, 1e-12);
+  vu.setParameter(86, 0.5f);  // exactly 0.5 is type 1
+  EXPECT_NEAR(vu.needleFrequency(), 2.0996, 5e-5);
+  EXPECT_EQ(vu.needleBank(0).qAtRest(), 0.85);
+  EXPECT_NEAR(vu.needleBank(1).section(15).q(), 0.43, 1e-12);
+  EXPECT_NEAR(vu.needleBank(1).section(5).q(), 0.85 - 5 * 0.42 / 15, 1e-12);
+}
+
+TEST_F(VUmeterTest, SteadySineAtTheReferenceSettlesJustBelowZeroVU) {
+  for (float rate : kRates) {
+    VUmeter vu(nullptr);
+    prepare(vu, rate);
+    const double peak = dbToGain(-18.0);
+    feed(vu, sine(rate, 1000.0, peak, 3.0), 512);
+    for (int c = 0; c < 2; ++c) {
+      EXPECT_NEAR(vu.needle(c), 0.6366 * 1.56, 0.004) << rate;
+      EXPECT_LT(vu.needle(c), 1.0) << rate;
+    }
+  }
+}
+
+TEST_F(VUmeterTest, DeflectionChoosesTheSection) {
+  VUmeter vu(nullptr);
+  prepare(vu, 48000.0f);
+  EXPECT_EQ(vu.needleBank(0).currentIndex(), 0);
+  // Drive far past full scale, then let go: the needle rises through every
+  // section, sits on the last, and undershoots back onto the first.
+  std::vector<float> drive = constant(0.5, 24000);
+  std::vector<float> quiet = constant(0.0, 48000);
+  bool sawMiddle = false;
+  for (size_t i = 0; i < drive.size(); ++i) {
+    feed(vu, std::vector<float>(1, drive[i]), 1);
+    const double n = vu.needle(0);
+    const float clamped = static_cast<float>(n < 0 ? 0 : (n > 1 ? 1 : n));
+    ASSERT_EQ(vu.needleBank(0).currentIndex(), static_cast<int>(15.0f * clamped + 0.5f)) << i;
+    sawMiddle = sawMiddle || vu.needleBank(0).currentIndex() == 7;
+  }
+  EXPECT_TRUE(sawMiddle);
+  EXPECT_EQ(vu.needleBank(0).currentIndex(), 15);
+  double lowest = 1.0;
+  for (size_t at = 0; at < quiet.size(); at += 64) {
+    feed(vu, std::vector<float>(64, 0.0f), 64);
+    lowest = std::fmin(lowest, vu.needle(0));
+  }
+  EXPECT_LT(lowest, 0.0);
+  EXPECT_EQ(vu.needleBank(0).currentIndex(), 0);
+}
+
+TEST_F(VUmeterTest, HoldStaysForItsTimeThenFalls) {
+  for (float rate : {44100.0f, 96000.0f}) {
+    VUmeter vu(nullptr);
+    prepare(vu, rate);
+    feed(vu, sine(rate, 1000.0, dbToGain(-18.0), 0.5), 64);
+    // Silence: the needle falls at once, the hold waits for 1 s.
+    std::vector<float> quiet = constant(0.0, samples(rate, 900.0));
+    const double held = vu.hold(0);
+    feed(vu, quiet, 64);
+    EXPECT_GT(vu.hold(0), vu.needle(0));
+    EXPECT_NEAR(vu.hold(0), held, held * 0.02) << rate;
+    feed(vu, constant(0.0, samples(rate, 2000.0)), 64);
+    EXPECT_LT(vu.hold(0), held * 0.2) << rate;
+  }
+}
+
+TEST_F(VUmeterTest, SuspendAndResetRestTheReadings) {
+  VUmeter vu(nullptr);
+  feed(vu, constant(0.9, 4410), 64);
+  EXPECT_GT(vu.needle(0), 0.5);
+  vu.suspend();
+  for (int c = 0; c < 2; ++c) {
+    EXPECT_EQ(vu.needle(c), -0.05);
+    EXPECT_EQ(vu.hold(c), -0.05);
+    EXPECT_EQ(vu.previousNeedle(c), -0.05);
+    EXPECT_EQ(vu.overRun(c), -1.0);
+  }
+  feed(vu, constant(0.9, 4410), 64);
+  const double hold = vu.hold(0);
+  vu.resetForSampleRate();
+  EXPECT_EQ(vu.needle(0), -0.05);
+  EXPECT_EQ(vu.hold(0), hold);  // the rate reset leaves the holds alone
+}
