@@ -56,12 +56,16 @@ class RecordingEditor : public AEffEditor {
 
 // Keeps every test away from the user's own settings.
 inline void useTemporarySettingsStore() {
+#ifdef _WIN32
+  // Windows tests run in their own Wine prefix: its registry is theirs.
+#else
   static const std::string root = [] {
     char tmpl[] = "/tmp/morvane-test-XXXXXX";
     const char* dir = mkdtemp(tmpl);
     return std::string(dir != nullptr ? dir : "/tmp");
   }();
   registry::setStoreRoot(root.c_str());
+#endif
 }
 
 class EffectFixture {

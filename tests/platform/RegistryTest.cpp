@@ -58,7 +58,7 @@ TEST_F(RegistryTest, MissingAndOversizedValues) {
   EXPECT_FALSE(registry::readValue(kKey, "nothing", buf, 4, &type, &size));
   EXPECT_FALSE(registry::readValue("SOFTWARE\\NoSuchKey\\Here", "a", buf, 4, &type, &size));
   const char text[] = "a longer value";
-  ASSERT_TRUE(registry::writeValue(kKey, "a", registry::kString, text, sizeof text));
+  ASSERT_TRUE(registry::writeValue(kKey, "a", registry::kBinary, text, sizeof text));
   ASSERT_TRUE(registry::readValue(kKey, "a", buf, 4, &type, &size));
   EXPECT_EQ(sizeof text, size);  // the caller learns the real size and can refuse it
   EXPECT_TRUE(registry::deleteValue(kKey, "a"));
