@@ -53,14 +53,14 @@ bool ContactSheet::write(const std::string& bitmapDir, const std::string& outPat
   // Shelf packing in catalogue order.
   int x = kGap, y = kGap, shelf = 0;
   for (Tile& t : tiles) {
-    if (x + t.width + kGap > kSheetWidth) {
+    if (x + std::max(t.width, 110) + kGap > kSheetWidth) {
       x = kGap;
       y += shelf + kCaption + kGap;
       shelf = 0;
     }
     t.x = x;
     t.y = y;
-    x += std::max(t.width, 60) + kGap;
+    x += std::max(t.width, 110) + kGap;
     shelf = std::max(shelf, t.height);
   }
   const int height = y + shelf + kCaption + kGap;
