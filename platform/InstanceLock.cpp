@@ -23,18 +23,31 @@ void InstanceLock::unlock() {
 #include <chrono>
 #include <mutex>
 #include <new>
+#include <thread>
 
-InstanceLock::InstanceLock() : handle_(new (std::nothrow) std::recursive_timed_mutex) {}
+// A recursive mutex taken with try_lock and short naps: the uncontended case
+// costs one atomic operation, and every tool that checks threads understands
+// it (timed pthread waits are not understood by all of them).
+InstanceLock::InstanceLock() : handle_(new (std::nothrow) std::recursive_mutex) {}
 
-InstanceLock::~InstanceLock() { delete static_cast<std::recursive_timed_mutex*>(handle_); }
+InstanceLock::~InstanceLock() { delete static_cast<std::recursive_mutex*>(handle_); }
 
 bool InstanceLock::lock(uint32_t timeoutMs) {
   if (handle_ == nullptr) return false;
-  return static_cast<std::recursive_timed_mutex*>(handle_)->try_lock_for(
-      std::chrono::milliseconds(timeoutMs));
+  auto* m = static_cast<std::recursive_mutex*>(handle_);
+  if (m->try_lock()) return true;
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    const Clock::time_point now = Clock::now();
+    if (now >= deadline) return false;
+    const auto nap = std::min<Clock::duration>(deadline - now, std::chrono::microseconds(100));
+    std::this_thread::sleep_for(nap);
+    if (m->try_lock()) return true;
+  }
 }
 
 void InstanceLock::unlock() {
-  if (handle_ != nullptr) static_cast<std::recursive_timed_mutex*>(handle_)->unlock();
+  if (handle_ != nullptr) static_cast<std::recursive_mutex*>(handle_)->unlock();
 }
 #endif
