@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <thread>
 #include <vector>
@@ -231,6 +232,73 @@ TEST_F(EffectTest, ABlockThatCannotGetTheLockPassesAudioThrough) {
   other.join();
   t.processReplacing(ins, outs, 256);  // the next block catches up
   EXPECT_EQ(0.8f, t.filterSection()->getHPFreqValue());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EffectTest, OnlyTheSelectedMeterIsFed) {
+  Templete& t = fx.effect();
+  t.setParameter(kMeter, 0.5f);  // RMS
+  std::vector<float> l(4800, 0.5f), r(4800, 0.5f), ol, orr;
+  const double vuBefore = fx.vu()->needle(0), ppmBefore = fx.ppm()->level(0);
+  run(t, l, r, ol, orr, 480);
+  EXPECT_GT(fx.rms()->meanSquare(0), 0.0);
+  EXPECT_EQ(vuBefore, fx.vu()->needle(0));
+  EXPECT_EQ(ppmBefore, fx.ppm()->level(0));
+}
+
+TEST(EffectRobustness, AnyHostRateAndBlockSizeGiveFiniteAudioAndReadings) {
+  resetProcessWideState();
+  const float rates[] = {0.0f, 8000.0f, 44100.0f, 1e6f, std::numeric_limits<float>::quiet_NaN(),
+                         -48000.0f, std::numeric_limits<float>::infinity()};
+  for (float rate : rates) {
+    for (float meter : {0.0f, 0.5f, 1.0f}) {
+      EffectFixture fx(rate);
+      Templete& t = fx.effect();
+      t.setParameter(kProcess, 1.0f);
+      t.setParameter(kProcFlt, 1.0f);
+      t.setParameter(kMeter, meter);
+      t.setParameter(kLagTime, 0.1f);
+      EXPECT_EQ(std::isfinite(rate) && rate >= 20000 && rate <= 200000 ? rate : 44100.0f,
+                t.internalSampleRate());
+      const auto l = noise(1 << 16, 11), r = noise(1 << 16, 12);
+      std::vector<float> ol, orr;
+      run(t, l, r, ol, orr, 1 << 16);
+      for (size_t i = 0; i < ol.size(); i += 101) ASSERT_TRUE(std::isfinite(ol[i]) && std::isfinite(orr[i]));
+      EXPECT_TRUE(std::isfinite(t.lastBlockDuration())) << rate;
+      for (int ch = 0; ch < 2; ++ch) {
+        EXPECT_TRUE(std::isfinite(fx.vu()->needle(ch)) && std::isfinite(fx.rms()->level(ch)) &&
+                    std::isfinite(fx.ppm()->level(ch)))
+            << rate;
+      }
+    }
+  }
+}
+
+TEST_F(EffectTest, NonFiniteInputDoesNotPoisonWhatFollows) {
+  Templete& t = fx.effect();
+  t.setParameter(kProcess, 1.0f);
+  t.setParameter(kProcFlt, 1.0f);
+  for (float meter : {0.0f, 0.5f, 1.0f}) {
+    t.setParameter(kMeter, meter);
+    for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+      std::vector<float> l(512, 0.25f), r(512, 0.25f), ol, orr;
+      l[100] = bad;
+      r[200] = -bad;
+      run(t, l, r, ol, orr, 512);
+      // The next whole block is finite again, audio and readings.
+      std::vector<float> calm(512, 0.25f);
+      run(t, calm, calm, ol, orr, 512);
+      for (size_t i = 0; i < ol.size(); ++i) ASSERT_TRUE(std::isfinite(ol[i]) && std::isfinite(orr[i])) << i;
+      for (int ch = 0; ch < 2; ++ch) {
+        EXPECT_TRUE(std::isfinite(fx.vu()->needle(ch)));
+        EXPECT_TRUE(std::isfinite(fx.rms()->level(ch)) && std::isfinite(fx.rms()->meanSquare(ch)));
+        EXPECT_TRUE(std::isfinite(fx.ppm()->level(ch)));
+      }
+    }
+  }
 }
 
 }  // namespace
