@@ -178,9 +178,7 @@ void Templete::setParameter(int32_t index, float value) {
         const int mode = threeWay(value);
         calibrationMode_.store(mode, std::memory_order_relaxed);
         MeterSettingsStore::setCurrentMode(mode);
-        if (rms_ != nullptr) rms_->applyCalibrationMode(value);
-        if (vu_ != nullptr) vu_->applyCalibrationMode(value);
-        if (ppm_ != nullptr) ppm_->applyCalibrationMode(value);
+        forEachEngine([value](auto& e) { e.applyCalibrationMode(value); });
         break;
       }
       case kMeter: {
@@ -192,21 +190,15 @@ void Templete::setParameter(int32_t index, float value) {
       }
       case kLRMS:
         values_[index].store(value, std::memory_order_relaxed);
-        if (rms_ != nullptr) rms_->setMidSide(value);
-        if (vu_ != nullptr) vu_->setMidSide(value);
-        if (ppm_ != nullptr) ppm_->setMidSide(value);
+        forEachEngine([value](auto& e) { e.setMidSide(value); });
         break;
       case kHold:
         values_[index].store(value, std::memory_order_relaxed);
-        if (rms_ != nullptr) rms_->setHold(value);
-        if (vu_ != nullptr) vu_->setHold(value);
-        if (ppm_ != nullptr) ppm_->setHold(value);
+        forEachEngine([value](auto& e) { e.setHold(value); });
         break;
       case kLagTime:
         values_[index].store(value, std::memory_order_relaxed);
-        if (rms_ != nullptr) rms_->setLag(value);
-        if (vu_ != nullptr) vu_->setLag(value);
-        if (ppm_ != nullptr) ppm_->setLag(value);
+        forEachEngine([value](auto& e) { e.setLag(value); });
         break;
       case kProcFlt:
       case kHPStat:
@@ -222,13 +214,9 @@ void Templete::setParameter(int32_t index, float value) {
         break;
     }
   } else if (index == kWriteGlobalDefaults) {
-    if (rms_ != nullptr) rms_->writeGlobalDefaults();
-    if (vu_ != nullptr) vu_->writeGlobalDefaults();
-    if (ppm_ != nullptr) ppm_->writeGlobalDefaults();
+    forEachEngine([](auto& e) { e.writeGlobalDefaults(); });
   } else if (index == kResetOvers) {
-    if (rms_ != nullptr) rms_->resetOvers();
-    if (vu_ != nullptr) vu_->resetOvers();
-    if (ppm_ != nullptr) ppm_->resetOvers();
+    forEachEngine([](auto& e) { e.resetOvers(); });
   } else if (isEngineIndex(index)) {
     engineValues_[index - kRmsFirst].store(value, std::memory_order_relaxed);
     if (index <= kRmsLast) {
@@ -530,18 +518,10 @@ void Templete::resume() {
     filter_->setSampleRate(rate);
     filter_->recomputeAll();
   }
-  if (rms_ != nullptr) {
-    rms_->setSampleRate(rate);
-    rms_->resetForSampleRate();
-  }
-  if (vu_ != nullptr) {
-    vu_->setSampleRate(rate);
-    vu_->resetForSampleRate();
-  }
-  if (ppm_ != nullptr) {
-    ppm_->setSampleRate(rate);
-    ppm_->resetForSampleRate();
-  }
+  forEachEngine([rate](auto& e) {
+    e.setSampleRate(rate);
+    e.resetForSampleRate();
+  });
   const intptr_t latency = getOutputLatency();
   outputLatency_.store(latency > 0 ? static_cast<double>(latency) / rate : 0.0,
                        std::memory_order_relaxed);
@@ -550,9 +530,7 @@ void Templete::resume() {
 void Templete::suspend() {
   trimGain_.store(trimTarget_.load(std::memory_order_relaxed), std::memory_order_relaxed);
   if (filter_ != nullptr) filter_->clearState();
-  if (rms_ != nullptr) rms_->suspend();
-  if (vu_ != nullptr) vu_->suspend();
-  if (ppm_ != nullptr) ppm_->suspend();
+  forEachEngine([](auto& e) { e.suspend(); });
 }
 
 // ---------------------------------------------------------------- audio

@@ -91,6 +91,13 @@ class Templete : public CPresetSystemEffect, public MeterOwner {
   float* rightOutput(float** outputs);
   void measure(float** channels, int32_t frames, bool stereo);
   float engineMirror(int32_t index) const;
+  // Calls f on each engine that exists, in the order RMS, VU, PPM.
+  template <typename F>
+  void forEachEngine(F f) {
+    if (rms_ != nullptr) f(*rms_);
+    if (vu_ != nullptr) f(*vu_);
+    if (ppm_ != nullptr) f(*ppm_);
+  }
 
   std::atomic<float> values_[params::kNamedCount];
   std::atomic<float> engineValues_[params::kPpmLast - params::kRmsFirst + 1];
