@@ -1,6 +1,7 @@
 #include "meters/TruePeak.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace truepeak {
 namespace {
@@ -66,20 +67,100 @@ struct TwoTimesKernel {
 
 const TwoTimesKernel kTwoTimes;
 
-// Four partial sums keep the adds independent.
-inline double dot(const double* h, const double* s) {
-  double a0 = 0.0, a1 = 0.0, a2 = 0.0, a3 = 0.0;
-  for (int k = 0; k < kTaps; k += 4) {
-    a0 += h[k] * s[k];
-    a1 += h[k + 1] * s[k + 1];
-    a2 += h[k + 2] * s[k + 2];
-    a3 += h[k + 3] * s[k + 3];
+// The four-times kernels folded about the ring's middle: with
+// P[k] = s[k] + s[63 - k] and M[k] = s[k] - s[63 - k] (k < 32), the outer
+// points are E + O and E - O, E = sum even[k] P[k], O = sum odd[k] M[k],
+// and the middle point is sum h[k] P[k]: half the multiplications.
+struct FoldedKernels {
+  alignas(16) double even[kTaps / 2];
+  alignas(16) double odd[kTaps / 2];
+  alignas(16) double middle[kTaps / 2];
+  alignas(16) double twoTimes[kTaps / 2];
+  FoldedKernels() {
+    for (int k = 0; k < kTaps / 2; ++k) {
+      even[k] = 0.5 * (kFourTimes[0][k] + kFourTimes[0][kTaps - 1 - k]);
+      odd[k] = 0.5 * (kFourTimes[0][k] - kFourTimes[0][kTaps - 1 - k]);
+      middle[k] = kFourTimes[1][k];
+      twoTimes[k] = kTwoTimes.taps[k];
+    }
   }
-  return (a0 + a1) + (a2 + a3);
-}
+};
+
+const FoldedKernels kFolded;
 
 inline double larger(double current, double candidate) {
   return std::fabs(candidate) > std::fabs(current) ? candidate : current;
+}
+
+// Two doubles per operation (SSE2 on x86; plain code elsewhere).
+typedef double Pair __attribute__((vector_size(16)));
+
+inline Pair loadPair(const double* p) {
+  Pair v;
+  std::memcpy(&v, p, sizeof(v));
+  return v;
+}
+
+inline Pair swapPair(Pair v) {
+  return Pair{v[1], v[0]};
+}
+
+inline double total(Pair v) {
+  return v[0] + v[1];
+}
+
+// The three four-times points of one ring, folded (see FoldedKernels).
+struct FourPoints {
+  Pair e, o, m;
+};
+
+inline void accumulate(const double* s, int k, FourPoints& acc) {
+  const Pair lo = loadPair(s + k);
+  const Pair hi = swapPair(loadPair(s + kTaps - 2 - k));
+  const Pair p = lo + hi;
+  const Pair d = lo - hi;
+  acc.e += loadPair(kFolded.even + k) * p;
+  acc.o += loadPair(kFolded.odd + k) * d;
+  acc.m += loadPair(kFolded.middle + k) * p;
+}
+
+inline double pick(const double* s, const FourPoints& a, const FourPoints& b) {
+  const double e = total(a.e + b.e);
+  const double o = total(a.o + b.o);
+  double best = s[0];
+  best = larger(best, e + o);                // 31.75
+  best = larger(best, total(a.m + b.m));     // 31.5
+  return larger(best, e - o);                // 31.25
+}
+
+inline double fourTimes(const double* s) {
+  FourPoints a{}, b{};
+  for (int k = 0; k < kTaps / 2; k += 4) {
+    accumulate(s, k, a);
+    accumulate(s, k + 2, b);
+  }
+  return pick(s, a, b);
+}
+
+inline void fourTimesStereo(const double* left, const double* right, double& outLeft, double& outRight) {
+  FourPoints la{}, lb{}, ra{}, rb{};
+  for (int k = 0; k < kTaps / 2; k += 4) {
+    accumulate(left, k, la);
+    accumulate(right, k, ra);
+    accumulate(left, k + 2, lb);
+    accumulate(right, k + 2, rb);
+  }
+  outLeft = pick(left, la, lb);
+  outRight = pick(right, ra, rb);
+}
+
+inline double twoTimes(const double* s) {
+  Pair a{}, b{};
+  for (int k = 0; k < kTaps / 2; k += 4) {
+    a += loadPair(kFolded.twoTimes + k) * (loadPair(s + k) + swapPair(loadPair(s + kTaps - 2 - k)));
+    b += loadPair(kFolded.twoTimes + k + 2) * (loadPair(s + k + 2) + swapPair(loadPair(s + kTaps - 4 - k)));
+  }
+  return larger(s[0], total(a + b));
 }
 
 }  // namespace
@@ -91,24 +172,23 @@ Oversampling oversamplingFor(float rate) {
 }
 
 double truePeak(const double* s, Oversampling mode) {
-  double best = s[0];
   switch (mode) {
     case Oversampling::kFourTimes:
-      best = larger(best, dot(kFourTimes[0], s));
-      best = larger(best, dot(kFourTimes[1], s));
-      best = larger(best, dot(kFourTimes[2], s));
-      break;
+      return fourTimes(s);
     case Oversampling::kTwoTimes:
-      best = larger(best, dot(kTwoTimes.taps, s));
-      break;
+      return twoTimes(s);
     case Oversampling::kNone:
       break;
   }
-  return best;
+  return s[0];
 }
 
 void truePeakStereo(const double* left, const double* right, Oversampling mode, double& outLeft,
                     double& outRight) {
+  if (mode == Oversampling::kFourTimes) {
+    fourTimesStereo(left, right, outLeft, outRight);
+    return;
+  }
   outLeft = truePeak(left, mode);
   outRight = truePeak(right, mode);
 }
