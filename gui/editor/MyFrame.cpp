@@ -1,0 +1,14 @@
+#include "gui/editor/MyFrame.h"
+
+#include "gui/toolkit/IPlatformFrame.h"
+
+MyFrame::MyFrame(const CRect& size, void* parent, VSTGUIEditorInterface* editor)
+    : CFrame(size, editor) {
+  open(parent);
+}
+
+CMouseEventResult MyFrame::platformOnMouseDown(CPoint& where, const CButtonState& buttons) {
+  if (takeFocusOnClick_ && getPlatformFrame() != nullptr) getPlatformFrame()->takeFocus();
+  // The base holds a reference while the press is dispatched.
+  return CFrame::platformOnMouseDown(where, buttons);
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "gui/toolkit/CFrame.h"
+
+// The editor's frame: a click anywhere first gives the keyboard focus to
+// the editor's own window, so that keys typed afterwards reach the plug-in.
+class MyFrame : public CFrame {
+ public:
+  // Opens the native window in `parent` right away.
+  MyFrame(const CRect& size, void* parent, VSTGUIEditorInterface* editor);
+
+  CMouseEventResult platformOnMouseDown(CPoint& where, const CButtonState& buttons) override;
+
+ private:
+  int takeFocusOnClick_ = 1;
+};

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "gui/toolkit/IFontPainter.h"
+#include "gui/toolkit/IPlatformFont.h"
+
+#ifdef _WIN32
+#include <windows.h>
+struct IDWriteFactory;
+struct IDWriteFontCollection;
+struct IDWriteTextFormat;
+#else
+typedef struct _cairo_font_face cairo_font_face_t;
+#endif
+
+// The embedded typeface (font resource 111, family "ZTKMorvane") as the
+// platform font of a font description. Windows draws it with DirectWrite
+// from a custom collection over the resource and keeps a GDI font of the
+// same family (registered from the file beside the manual) for native edit
+// boxes; Linux draws the same resource with FreeType through cairo.
+class ZTKCoreTextFont : public IPlatformFont, public IFontPainter {
+ public:
+  static constexpr int32_t kResourceId = 111;
+  static constexpr const char* kFileName = "ZTKMorvane.psf";
+  static constexpr const char* kFamily = "ZTKMorvane";
+
+  // `path`: the font file for the GDI font (see fontFilePath).
+  ZTKCoreTextFont(const char* path, CCoord size, int32_t style);
+  ~ZTKCoreTextFont() override;
+  ZTKCoreTextFont(const ZTKCoreTextFont&) = delete;
+  ZTKCoreTextFont& operator=(const ZTKCoreTextFont&) = delete;
+
+  // Fixed: the metrics of the size 38 the font is made with.
+  double getAscent() const override { return 34.96; }
+  double getDescent() const override { return 8.74; }
+  double getLeading() const override { return 0.0; }
+  double getCapHeight() const override { return 25.12; }
+  IFontPainter* getPainter() override { return this; }
+
+  void drawString(CDrawContext* context, const char* utf8, const CPoint& baseline,
+                  bool antialias = true) override;
+  CCoord getStringWidth(CDrawContext* context, const char* utf8, bool antialias = true) override;
+
+  const std::wstring& getPath() const { return path_; }
+  const std::wstring& getFaceName() const { return faceName_; }
+  CCoord getSize() const { return size_; }
+  // 700 with style bit 0, else 400; italic with style bit 1.
+  int32_t getWeight() const { return weight_; }
+  bool isItalic() const { return italic_; }
+  // The GDI font for native edit boxes (HFONT); null on Linux.
+  void* getNativeFont() const;
+
+  // The font file beside the manual: `manualPath` without its last 36
+  // characters (the manual's file name) followed by kFileName; the bare
+  // kFileName when the path is shorter than that.
+  static std::string fontFilePath(const std::string& manualPath);
+  // The same from the "ManualPath" registry value.
+  static std::string fontFilePathFromRegistry();
+
+ private:
+  bool prepare(CDrawContext* context);
+
+  std::wstring path_;
+  std::wstring faceName_;
+  CCoord size_;
+  int32_t weight_;
+  bool italic_;
+#ifdef _WIN32
+  HFONT gdiFont_ = nullptr;
+  bool registeredFile_ = false;
+  int initResult_ = -1;  // -1 not tried yet, 0 failed, 1 loaders registered
+  IDWriteFactory* factory_ = nullptr;
+  IDWriteFontCollection* collection_ = nullptr;
+  IDWriteTextFormat* format_ = nullptr;
+  CCoord lastWidth_ = 0;
+#else
+  bool loadTried_ = false;
+  cairo_font_face_t* face_ = nullptr;
+  double winAscentPerEm_ = 0;
+#endif
+};

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "gui/toolkit/CViewContainer.h"
+#include "gui/toolkit/IPlatformFrameCallback.h"
+
+class IPlatformFrame;
+class VSTGUIEditorInterface;
+
+// The root of the view tree, living in a native child window of the host's.
+class CFrame : public CViewContainer, public IPlatformFrameCallback {
+ public:
+  CFrame(const CRect& size, VSTGUIEditorInterface* editor);
+  ~CFrame() override;
+
+  // Creates the native child window in `parent`.
+  virtual bool open(void* parent);
+  // Removes and forgets all children, destroys the window, forgets the frame.
+  virtual void close();
+  bool isOpen() const { return platformFrame_ != nullptr; }
+
+  // Delivers window events, invalidates dirty views and repaints.
+  virtual void idle();
+  uint32_t getTicks() const;
+  bool setSize(CCoord width, CCoord height);
+  void setViewSize(const CRect& rect, bool invalidate = true) override;
+
+  void invalidRect(const CRect& rect);
+  void invalid() override;
+  // What was invalidated since the last repaint (frame coordinates).
+  const CRect& getInvalidRect() const { return invalidRect_; }
+  // Draws `rect` of the frame into `context` and forgets it as invalid.
+  void drawInvalid(CDrawContext* context, const CRect& rect);
+
+  VSTGUIEditorInterface* getEditor() const { return editor_; }
+  IPlatformFrame* getPlatformFrame() const { return platformFrame_; }
+  void* getSystemWindow() const;
+
+  CView* getFocusView() const { return focusView_; }
+  void setFocusView(CView* view) { focusView_ = view; }
+  // The views under the pointer, outermost first.
+  const std::vector<CView*>& getMouseViews() const { return hoverChain_; }
+  bool hasMouseCapture() const { return getMouseDownView() != nullptr; }
+
+  int32_t onKeyDown(VstKeyCode& key) override;
+  int32_t onKeyUp(VstKeyCode& key) override;
+
+  // Called by containers before they detach a view.
+  void onViewRemoved(CView* view);
+
+  // IPlatformFrameCallback
+  void platformDrawRect(CDrawContext* context, const CRect& rect) override;
+  CMouseEventResult platformOnMouseDown(CPoint& where, const CButtonState& buttons) override;
+  CMouseEventResult platformOnMouseMoved(CPoint& where, const CButtonState& buttons) override;
+  CMouseEventResult platformOnMouseUp(CPoint& where, const CButtonState& buttons) override;
+  CMouseEventResult platformOnMouseExited(CPoint& where, const CButtonState& buttons) override;
+  bool platformOnWheel(const CPoint& where, float distance, const CButtonState& buttons) override;
+  bool platformOnKeyDown(VstKeyCode& key) override;
+  bool platformOnKeyUp(VstKeyCode& key) override;
+
+  bool isTypeOf(const char* className) const override;
+
+ private:
+  void updateHover(const CPoint& where, const CButtonState& buttons);
+  void setHoverChain(std::vector<CView*> chain, const CPoint& where, const CButtonState& buttons);
+
+  VSTGUIEditorInterface* editor_;
+  IPlatformFrame* platformFrame_ = nullptr;
+  IPlatformFrame* closedPlatformFrame_ = nullptr;
+  bool inPlatformEvents_ = false;
+  CRect invalidRect_;
+  CView* focusView_ = nullptr;
+  std::vector<CView*> hoverChain_;  // each remembered
+};

@@ -1,0 +1,33 @@
+#include "gui/toolkit/CResourceStore.h"
+
+#include <atomic>
+#include <cstring>
+
+#ifdef MORVANE_EMBEDDED_RESOURCES
+#include "resources/EmbeddedResource.h"
+#endif
+
+namespace {
+
+std::atomic<CResourceStore::Lookup> gLookup{nullptr};
+
+}  // namespace
+
+void CResourceStore::setLookup(Lookup lookup) { gLookup.store(lookup); }
+
+CResourceStore::Lookup CResourceStore::getLookup() { return gLookup.load(); }
+
+bool CResourceStore::find(int32_t id, const char* type, Blob* out) {
+  if (out == nullptr || type == nullptr) return false;
+  *out = Blob{};
+  if (Lookup lookup = gLookup.load()) return lookup(id, type, out) && out->data != nullptr;
+#ifdef MORVANE_EMBEDDED_RESOURCES
+  const auto blob = EmbeddedResource::find(
+      id, std::strcmp(type, "FONT") == 0 ? EmbeddedResource::kFont : EmbeddedResource::kPng);
+  out->data = blob.data;
+  out->size = blob.size;
+  return blob.data != nullptr;
+#else
+  return false;
+#endif
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// A decoded image held by the drawing back end.
+class IPlatformBitmap {
+ public:
+  virtual ~IPlatformBitmap() = default;
+  virtual int32_t getWidth() const = 0;
+  virtual int32_t getHeight() const = 0;
+
+  // Null when the data is not a PNG the back end can decode.
+  static IPlatformBitmap* createFromPNG(const uint8_t* data, size_t size);
+};

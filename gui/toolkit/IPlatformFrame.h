@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+
+#include "gui/toolkit/CRect.h"
+
+class IPlatformFrameCallback;
+
+// The native child window of a frame.
+class IPlatformFrame {
+ public:
+  virtual ~IPlatformFrame() = default;
+  virtual void invalidRect(const CRect& rect) = 0;
+  virtual void setSize(const CRect& size) = 0;
+  // HWND on Windows, the X11 Window id on Linux.
+  virtual void* getNativeHandle() const = 0;
+  virtual void takeFocus() = 0;
+  // Delivers pending window events (Linux: hosts give plug-ins none).
+  virtual void processEvents() = 0;
+  // Repaints what was invalidated, where the platform does not do it itself.
+  virtual void paintInvalid() = 0;
+
+  // Null when the window cannot be created in `parent`.
+  static IPlatformFrame* create(IPlatformFrameCallback* callback, const CRect& size, void* parent);
+};

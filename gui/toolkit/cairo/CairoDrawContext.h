@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cairo.h>
+
+#include "gui/toolkit/CDrawContext.h"
+
+// Draws with cairo into any cairo surface (image back buffers and offscreen
+// images); coordinates map one to one to surface pixels.
+class CairoDrawContext : public CDrawContext {
+ public:
+  explicit CairoDrawContext(cairo_surface_t* surface);
+  ~CairoDrawContext() override;
+
+  cairo_t* getCairo() const { return cr_; }
+  cairo_surface_t* getSurface() const { return surface_; }
+  // Sets the source colour with the global alpha applied.
+  void setSourceColor(const CColor& color);
+  void applyAntialias(bool antialias);
+
+ protected:
+  void deviceBitmap(IPlatformBitmap* bitmap, const CRect& rect, const CPoint& offset,
+                    float alpha) override;
+  void deviceLine(const CPoint& from, const CPoint& to) override;
+  void deviceRect(const CRect& rect, int32_t style) override;
+  void clipChanged() override;
+
+ private:
+  void applyStroke();
+
+  cairo_surface_t* surface_;
+  cairo_t* cr_;
+};

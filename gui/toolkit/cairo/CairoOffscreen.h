@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cairo.h>
+
+#include "gui/toolkit/COffscreenContext.h"
+#include "gui/toolkit/cairo/CairoDrawContext.h"
+
+class CairoOffscreen : public COffscreenContext {
+ public:
+  CairoOffscreen(int32_t width, int32_t height);
+  ~CairoOffscreen() override;
+  CairoOffscreen(const CairoOffscreen&) = delete;
+  CairoOffscreen& operator=(const CairoOffscreen&) = delete;
+
+  CDrawContext* getDrawContext() override { return context_; }
+  void beginDraw() override {}
+  void endDraw() override { cairo_surface_flush(surface_); }
+  int32_t getWidth() const override { return cairo_image_surface_get_width(surface_); }
+  int32_t getHeight() const override { return cairo_image_surface_get_height(surface_); }
+  bool getPixels(std::vector<uint8_t>* rgba) override;
+  bool writePNG(const char* path) override;
+
+ private:
+  cairo_surface_t* surface_;
+  CairoDrawContext* context_;
+};

@@ -1,0 +1,284 @@
+#include "gui/toolkit/cairo/X11Frame.h"
+
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+#include <cairo-xlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include "gui/toolkit/IPlatformFrameCallback.h"
+#include "gui/toolkit/cairo/CairoDrawContext.h"
+#include "platform/AEffEditor.h"
+
+namespace {
+
+// The default X error handler exits the process: a host that destroys its
+// window before closing the editor must not die of our late requests.
+std::mutex gDisplaysMutex;
+std::vector<Display*> gOwnDisplays;
+XErrorHandler gPreviousHandler = nullptr;
+bool gHandlerInstalled = false;
+
+int onXError(Display* display, XErrorEvent* event) {
+  {
+    std::lock_guard<std::mutex> lock(gDisplaysMutex);
+    if (std::find(gOwnDisplays.begin(), gOwnDisplays.end(), display) != gOwnDisplays.end()) return 0;
+  }
+  return gPreviousHandler != nullptr ? gPreviousHandler(display, event) : 0;
+}
+
+void registerDisplay(Display* display) {
+  std::lock_guard<std::mutex> lock(gDisplaysMutex);
+  gOwnDisplays.push_back(display);
+  if (!gHandlerInstalled) {
+    gPreviousHandler = XSetErrorHandler(onXError);
+    gHandlerInstalled = true;
+  }
+}
+
+void unregisterDisplay(Display* display) {
+  std::lock_guard<std::mutex> lock(gDisplaysMutex);
+  gOwnDisplays.erase(std::remove(gOwnDisplays.begin(), gOwnDisplays.end(), display), gOwnDisplays.end());
+}
+
+int32_t modifiers(unsigned int state) {
+  int32_t bits = 0;
+  if (state & ShiftMask) bits |= kShift;
+  if (state & ControlMask) bits |= kControl;
+  if (state & Mod1Mask) bits |= kAlt;
+  return bits;
+}
+
+int32_t heldButtons(unsigned int state) {
+  int32_t bits = 0;
+  if (state & Button1Mask) bits |= kLButton;
+  if (state & Button2Mask) bits |= kMButton;
+  if (state & Button3Mask) bits |= kRButton;
+  return bits;
+}
+
+int32_t buttonBit(unsigned int button) {
+  switch (button) {
+    case Button1: return kLButton;
+    case Button2: return kMButton;
+    case Button3: return kRButton;
+    default: return 0;
+  }
+}
+
+// VST 2.4 virtual key numbers of the keys that are no characters.
+uint8_t virtualKey(KeySym sym) {
+  switch (sym) {
+    case XK_BackSpace: return 1;
+    case XK_Tab: return 2;
+    case XK_Return: return 4;
+    case XK_Escape: return 6;
+    case XK_space: return 7;
+    case XK_End: return 9;
+    case XK_Home: return 10;
+    case XK_Left: return 11;
+    case XK_Up: return 12;
+    case XK_Right: return 13;
+    case XK_Down: return 14;
+    case XK_Delete: return 22;
+    case XK_KP_Enter: return 19;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+IPlatformFrame* IPlatformFrame::create(IPlatformFrameCallback* callback, const CRect& size, void* parent) {
+  auto* frame = new X11Frame(callback, size);
+  if (!frame->open(static_cast<Window>(reinterpret_cast<uintptr_t>(parent)))) {
+    delete frame;
+    return nullptr;
+  }
+  return frame;
+}
+
+X11Frame::X11Frame(IPlatformFrameCallback* callback, const CRect& size)
+    : callback_(callback), size_(size) {}
+
+bool X11Frame::open(Window parent) {
+  display_ = XOpenDisplay(nullptr);
+  if (display_ == nullptr) return false;
+  registerDisplay(display_);
+
+  XWindowAttributes parentAttributes;
+  if (parent == 0 || XGetWindowAttributes(display_, parent, &parentAttributes) == 0) return false;
+  visual_ = parentAttributes.visual;
+
+  XSetWindowAttributes attributes{};
+  attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                          EnterWindowMask | LeaveWindowMask | StructureNotifyMask | KeyPressMask |
+                          KeyReleaseMask | FocusChangeMask;
+  attributes.colormap = parentAttributes.colormap;
+  attributes.border_pixel = 0;
+  attributes.background_pixmap = None;
+  window_ = XCreateWindow(display_, parent, 0, 0, static_cast<unsigned>(size_.getWidth()),
+                          static_cast<unsigned>(size_.getHeight()), 0, parentAttributes.depth,
+                          InputOutput, visual_,
+                          CWEventMask | CWColormap | CWBorderPixel | CWBackPixmap, &attributes);
+  XSync(display_, False);
+  if (window_ == 0) return false;
+  makeBuffers();
+  XMapWindow(display_, window_);
+  XFlush(display_);
+  invalid_ = CRect(0, 0, size_.getWidth(), size_.getHeight());
+  return true;
+}
+
+X11Frame::~X11Frame() {
+  if (windowSurface_ != nullptr) cairo_surface_destroy(windowSurface_);
+  if (backBuffer_ != nullptr) cairo_surface_destroy(backBuffer_);
+  if (display_ != nullptr) {
+    if (window_ != 0 && !destroyed_) XDestroyWindow(display_, window_);
+    XSync(display_, True);
+    XCloseDisplay(display_);
+    unregisterDisplay(display_);
+  }
+}
+
+void X11Frame::makeBuffers() {
+  const int w = std::max(1, static_cast<int>(size_.getWidth()));
+  const int h = std::max(1, static_cast<int>(size_.getHeight()));
+  if (backBuffer_ != nullptr) cairo_surface_destroy(backBuffer_);
+  backBuffer_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  if (windowSurface_ == nullptr) {
+    windowSurface_ = cairo_xlib_surface_create(display_, window_, visual_, w, h);
+  } else {
+    cairo_xlib_surface_set_size(windowSurface_, w, h);
+  }
+}
+
+void X11Frame::invalidRect(const CRect& rect) { invalid_.unite(rect); }
+
+void X11Frame::setSize(const CRect& size) {
+  size_ = size;
+  if (display_ == nullptr || destroyed_) return;
+  XResizeWindow(display_, window_, static_cast<unsigned>(std::max<CCoord>(1, size.getWidth())),
+                static_cast<unsigned>(std::max<CCoord>(1, size.getHeight())));
+  makeBuffers();
+  invalid_ = CRect(0, 0, size.getWidth(), size.getHeight());
+  XFlush(display_);
+}
+
+void* X11Frame::getNativeHandle() const { return reinterpret_cast<void*>(static_cast<uintptr_t>(window_)); }
+
+void X11Frame::takeFocus() {
+  if (display_ == nullptr || destroyed_) return;
+  XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
+  XFlush(display_);
+}
+
+void X11Frame::processEvents() {
+  if (display_ == nullptr) return;
+  while (!destroyed_ && XPending(display_) > 0) {
+    XEvent event;
+    XNextEvent(display_, &event);
+    handle(event);
+  }
+}
+
+void X11Frame::handle(XEvent& event) {
+  if (event.xany.window != window_) return;
+  switch (event.type) {
+    case Expose:
+      invalid_.unite(CRect(event.xexpose.x, event.xexpose.y, event.xexpose.x + event.xexpose.width,
+                           event.xexpose.y + event.xexpose.height));
+      break;
+    case ButtonPress: {
+      CPoint where(event.xbutton.x, event.xbutton.y);
+      const int32_t mods = modifiers(event.xbutton.state);
+      if (event.xbutton.button == Button4 || event.xbutton.button == Button5) {
+        callback_->platformOnWheel(where, event.xbutton.button == Button4 ? 1.0f : -1.0f,
+                                   CButtonState(mods | heldButtons(event.xbutton.state)));
+        break;
+      }
+      const int32_t bit = buttonBit(event.xbutton.button);
+      if (bit == 0) break;
+      int32_t state = bit | mods;
+      if (doubleClick_.onPress(static_cast<uint32_t>(event.xbutton.time),
+                               static_cast<int32_t>(event.xbutton.button), where))
+        state |= kDoubleClick;
+      callback_->platformOnMouseDown(where, CButtonState(state));
+      break;
+    }
+    case ButtonRelease: {
+      const int32_t bit = buttonBit(event.xbutton.button);
+      if (bit == 0) break;
+      CPoint where(event.xbutton.x, event.xbutton.y);
+      callback_->platformOnMouseUp(where, CButtonState(bit | modifiers(event.xbutton.state)));
+      break;
+    }
+    case MotionNotify: {
+      CPoint where(event.xmotion.x, event.xmotion.y);
+      callback_->platformOnMouseMoved(
+          where, CButtonState(heldButtons(event.xmotion.state) | modifiers(event.xmotion.state)));
+      break;
+    }
+    case EnterNotify: {
+      CPoint where(event.xcrossing.x, event.xcrossing.y);
+      callback_->platformOnMouseMoved(
+          where, CButtonState(heldButtons(event.xcrossing.state) | modifiers(event.xcrossing.state)));
+      break;
+    }
+    case LeaveNotify: {
+      // Grab and ungrab crossings are not the pointer leaving.
+      if (event.xcrossing.mode != NotifyNormal) break;
+      CPoint where(event.xcrossing.x, event.xcrossing.y);
+      callback_->platformOnMouseExited(where, CButtonState(modifiers(event.xcrossing.state)));
+      break;
+    }
+    case KeyPress:
+    case KeyRelease: {
+      char text[8] = {};
+      KeySym sym = 0;
+      XLookupString(&event.xkey, text, sizeof text - 1, &sym, nullptr);
+      VstKeyCode key{};
+      key.virt = virtualKey(sym);
+      key.character = key.virt == 0 ? static_cast<unsigned char>(text[0]) : 0;
+      const int32_t mods = modifiers(event.xkey.state);
+      key.modifier = static_cast<uint8_t>(((mods & kShift) ? 1 : 0) | ((mods & kAlt) ? 2 : 0) |
+                                          ((mods & kControl) ? 8 : 0));
+      if (event.type == KeyPress) {
+        callback_->platformOnKeyDown(key);
+      } else {
+        callback_->platformOnKeyUp(key);
+      }
+      break;
+    }
+    case DestroyNotify:
+      if (event.xdestroywindow.window == window_) destroyed_ = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void X11Frame::paintInvalid() {
+  if (display_ == nullptr || destroyed_ || backBuffer_ == nullptr) return;
+  CRect r(std::floor(invalid_.left), std::floor(invalid_.top), std::ceil(invalid_.right),
+          std::ceil(invalid_.bottom));
+  r.bound(CRect(0, 0, size_.getWidth(), size_.getHeight()));
+  invalid_ = CRect();
+  if (r.isEmpty()) return;
+  {
+    CairoDrawContext context(backBuffer_);
+    callback_->platformDrawRect(&context, r);
+  }
+  cairo_surface_flush(backBuffer_);
+  cairo_t* cr = cairo_create(windowSurface_);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(cr, backBuffer_, 0, 0);
+  cairo_rectangle(cr, r.left, r.top, r.getWidth(), r.getHeight());
+  cairo_fill(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(windowSurface_);
+  XFlush(display_);
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <X11/Xlib.h>
+#include <cairo.h>
+
+#include "gui/toolkit/DoubleClickDetector.h"
+#include "gui/toolkit/IPlatformFrame.h"
+
+// The frame's child window inside the host's X11 window, on a Display
+// connection of its own whose events are drained in idle. Paints into an
+// image back buffer and copies the invalid part to the window.
+class X11Frame : public IPlatformFrame {
+ public:
+  X11Frame(IPlatformFrameCallback* callback, const CRect& size);
+  ~X11Frame() override;
+  X11Frame(const X11Frame&) = delete;
+  X11Frame& operator=(const X11Frame&) = delete;
+
+  bool open(Window parent);
+
+  void invalidRect(const CRect& rect) override;
+  void setSize(const CRect& size) override;
+  void* getNativeHandle() const override;
+  void takeFocus() override;
+  void processEvents() override;
+  void paintInvalid() override;
+
+  Display* getDisplay() const { return display_; }
+  bool isDestroyed() const { return destroyed_; }
+
+ private:
+  void handle(XEvent& event);
+  void makeBuffers();
+
+  IPlatformFrameCallback* callback_;
+  CRect size_;
+  CRect invalid_;
+  Display* display_ = nullptr;
+  Window window_ = 0;
+  Visual* visual_ = nullptr;
+  cairo_surface_t* backBuffer_ = nullptr;
+  cairo_surface_t* windowSurface_ = nullptr;
+  bool destroyed_ = false;
+  DoubleClickDetector doubleClick_;
+};
