@@ -80,11 +80,12 @@ void BM_Ebur128TruePeak(benchmark::State& state) {
   const Input kind = static_cast<Input>(state.range(0));
   const Signal s(kind);
   ebur128_state* st = ebur128_init(2, static_cast<unsigned long>(kRate), EBUR128_MODE_TRUE_PEAK);
+  const auto t0 = std::chrono::steady_clock::now();
   for (auto _ : state) ebur128_add_frames_float(st, s.interleaved.data(), kBlock);
+  const auto t1 = std::chrono::steady_clock::now();
   ebur128_destroy(&st);
   state.counters["ns_per_frame"] =
-      benchmark::Counter(static_cast<double>(kBlock) * 1e-9, benchmark::Counter::kIsIterationInvariantRate |
-                                                                 benchmark::Counter::kInvert);
+      std::chrono::duration<double, std::nano>(t1 - t0).count() / (static_cast<double>(state.iterations()) * kBlock);
 }
 BENCHMARK(BM_Ebur128TruePeak)->ArgName("input")->DenseRange(0, 2);
 #endif
