@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <atomic>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "EngineTraits.h"
@@ -96,6 +98,32 @@ TEST_F(OverTest, RunRules) {
       EXPECT_EQ(ppm.queryOver(1), c.answers[0] == 1.0 ? 1.0 : -1.0) << c.name;
     }
   }
+}
+
+TEST_F(OverTest, EachOverIsReportedOnceWhileTheAudioThreadRuns) {
+  // The panel consumes runs on its own thread while blocks are measured; a
+  // consumption that lands inside a block must not come back at its end.
+  PPMmeter ppm(nullptr);
+  ppm.setParameter(98, 0.22f);  // three samples
+  constexpr int kBursts = 300;
+  std::atomic<int> reported{0};
+  std::atomic<bool> done{false};
+  std::thread panel([&] {
+    while (!done.load()) {
+      if (ppm.queryOver(0) == 1.0) reported.fetch_add(1);
+    }
+  });
+  std::vector<float> burst(64, 0.0f);
+  for (int i = 10; i < 20; ++i) burst[i] = 1.0f;
+  const std::vector<float> quiet(64, 0.0f);
+  for (int b = 0; b < kBursts; ++b) {
+    feed(ppm, burst, 64);
+    while (reported.load() <= b) feed(ppm, quiet, 64);
+    for (int i = 0; i < 20; ++i) feed(ppm, quiet, 64);
+  }
+  done.store(true);
+  panel.join();
+  EXPECT_EQ(reported.load(), kBursts);
 }
 
 TEST_F(OverTest, ResetClearsLatchesAndHoldMaxima) {
