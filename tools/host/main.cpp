@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tools/host/CommandLine.h"
+#include "tools/host/EditorCommand.h"
 #include "tools/host/HostTool.h"
 
 #ifdef _WIN32
@@ -35,9 +36,14 @@ std::vector<std::string> arguments(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::vector<std::string> args = arguments(argc, argv);
+  // The editor mode has a command line of its own.
+  if (!args.empty() && args[0] == "editor")
+    return vsthost::EditorCommand::run(std::vector<std::string>(args.begin() + 1, args.end()),
+                                       std::cout, std::cerr);
   vsthost::Options options;
   std::string error;
-  if (!vsthost::CommandLine::parse(arguments(argc, argv), &options, &error)) {
+  if (!vsthost::CommandLine::parse(args, &options, &error)) {
     std::cerr << "vsthost: " << error << "\n\n" << vsthost::CommandLine::usage();
     return vsthost::HostTool::kUsage;
   }

@@ -1,0 +1,111 @@
+#include "tools/host/EditorCommand.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "tools/host/EditorSession.h"
+#include "tools/host/HostTool.h"
+#include "tools/host/PluginModule.h"
+
+namespace vsthost {
+
+namespace {
+
+bool numbers(const std::string& text, int count, int* out) {
+  int n = 0;
+  size_t pos = 0;
+  while (n < count) {
+    size_t used = 0;
+    try {
+      out[n++] = std::stoi(text.substr(pos), &used);
+    } catch (...) {
+      return false;
+    }
+    pos += used;
+    if (n < count) {
+      if (pos >= text.size() || text[pos] != ',') return false;
+      ++pos;
+    }
+  }
+  return pos == text.size();
+}
+
+}  // namespace
+
+const char* EditorCommand::usage() {
+  return "usage: vsthost editor PLUGIN [action...]\n"
+         "Opens the plug-in's editor in a window (X11 or Win32), idles it every 16 ms and\n"
+         "runs the actions in order; then prints the automation the plug-in reported.\n"
+         "  --idle MS                 idle for MS milliseconds\n"
+         "  --click X,Y               left click at window coordinates\n"
+         "  --right-click X,Y\n"
+         "  --double-click X,Y\n"
+         "  --drag X0,Y0,X1,Y1        press, move in ten steps, release\n"
+         "  --wheel X,Y,NOTCHES       positive: away from the user\n"
+         "  --screenshot FILE.png\n";
+}
+
+int EditorCommand::run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.empty() || args[0] == "--help") {
+    (args.empty() ? err : out) << usage();
+    return args.empty() ? HostTool::kUsage : HostTool::kOk;
+  }
+  std::string error;
+  auto module = PluginModule::load(args[0], &error);
+  if (!module) {
+    err << "vsthost: " << error << "\n";
+    return HostTool::kNotLoadable;
+  }
+  PluginInstance plugin(module);
+  if (!plugin.instantiate(&error)) {
+    err << "vsthost: " << error << "\n";
+    return HostTool::kNoInstance;
+  }
+  plugin.open(44100.0f, 512);
+  plugin.resume();
+  EditorSession session(plugin);
+  if (!session.open(&error)) {
+    err << "vsthost: " << error << "\n";
+    return HostTool::kRefused;
+  }
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const std::string value = i + 1 < args.size() ? args[i + 1] : std::string();
+    int v[4] = {};
+    bool ok = true;
+    if (a == "--idle") {
+      ok = numbers(value, 1, v);
+      if (ok) session.idleFor(v[0]);
+    } else if (a == "--click" || a == "--right-click" || a == "--double-click") {
+      ok = numbers(value, 2, v);
+      if (ok && a == "--double-click") session.doubleClick(v[0], v[1]);
+      else if (ok) session.click(v[0], v[1], a == "--click" ? EditorWindow::kLeft : EditorWindow::kRight);
+    } else if (a == "--drag") {
+      ok = numbers(value, 4, v);
+      if (ok) session.drag(v[0], v[1], v[2], v[3]);
+    } else if (a == "--wheel") {
+      ok = numbers(value, 3, v);
+      if (ok) session.wheel(v[0], v[1], v[2]);
+    } else if (a == "--screenshot") {
+      ok = !value.empty();
+      if (ok && !session.saveScreenshot(value)) {
+        err << "vsthost: cannot write " << value << "\n";
+        return HostTool::kFileError;
+      }
+    } else {
+      ok = false;
+    }
+    if (!ok) {
+      err << "vsthost: bad editor action \"" << a << (value.empty() ? "" : " " + value) << "\"\n\n" << usage();
+      return HostTool::kUsage;
+    }
+    ++i;
+  }
+  session.close();
+  for (const auto& e : plugin.automation()) out << "automate " << e.index << " " << e.value << "\n";
+  for (const auto& s : plugin.windowSizes()) out << "size " << s.width << "x" << s.height << "\n";
+  out << "idle calls " << session.idleCalls() << "\n";
+  return HostTool::kOk;
+}
+
+}  // namespace vsthost

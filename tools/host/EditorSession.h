@@ -1,0 +1,55 @@
+// Opens a plug-in's editor in a window of ours and plays user: effEditIdle
+// about every 16 ms, size requests honoured, clicks, drags, wheel notches
+// and double clicks injected through the window system, screenshots.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "tools/host/EditorWindow.h"
+#include "tools/host/PluginInstance.h"
+
+namespace vsthost {
+
+class EditorSession {
+ public:
+  static constexpr int kIdleIntervalMs = 16;
+
+  explicit EditorSession(PluginInstance& plugin);
+  ~EditorSession();  // closes the editor if open
+  EditorSession(const EditorSession&) = delete;
+  EditorSession& operator=(const EditorSession&) = delete;
+
+  // effEditGetRect, a window of that size, effEditOpen. False with `error`
+  // when the plug-in has no editor, gives no size, or refuses to open.
+  bool open(std::string* error);
+  // effEditClose, then the window goes.
+  void close();
+  bool isOpen() const { return open_; }
+
+  // Idles for `ms` milliseconds (at least one effEditIdle).
+  void idleFor(int ms);
+  size_t idleCalls() const { return idleCalls_; }
+
+  void moveTo(int32_t x, int32_t y);
+  void click(int32_t x, int32_t y, EditorWindow::Button button = EditorWindow::kLeft);
+  void doubleClick(int32_t x, int32_t y);
+  // Press at the start, move in `steps` steps, release at the end.
+  void drag(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int steps = 10);
+  void wheel(int32_t x, int32_t y, int32_t notches);
+
+  bool screenshot(Screenshot* out);
+  bool saveScreenshot(const std::string& path);
+  EditorWindow& window() { return window_; }
+
+ private:
+  void idleOnce();
+
+  PluginInstance& plugin_;
+  EditorWindow window_;
+  bool open_ = false;
+  size_t idleCalls_ = 0;
+  size_t sizesSeen_ = 0;
+};
+
+}  // namespace vsthost
