@@ -60,7 +60,7 @@ class SndfileSource : public SoundSource {
 
 float dbToGain(double db) { return static_cast<float>(std::pow(10.0, db / 20.0)); }
 
-// Reference tone, a louder tone, silence, noise, a clipped tone, short
+// Reference tone, a louder tone, silence, noise, a clipping tone, short
 // bursts and silence again: something for every meter's ballistics.
 vsthost::AudioBuffer programme(double rate) {
   vsthost::AudioBuffer audio;
@@ -68,13 +68,14 @@ vsthost::AudioBuffer programme(double rate) {
   audio.channels.assign(2, {});
   std::mt19937 rng(7);
   std::uniform_real_distribution<float> uni(-1.0f, 1.0f);
+  // Samples are clipped to full scale, as a converter would.
   auto tone = [&](double freq, double db, double seconds, double rightDb) {
     const size_t n = static_cast<size_t>(seconds * rate);
     const size_t at = audio.channels[0].size();
     for (size_t i = 0; i < n; ++i) {
-      const double s = std::sin(2.0 * M_PI * freq * static_cast<double>(at + i) / rate);
-      audio.channels[0].push_back(dbToGain(db) * static_cast<float>(s));
-      audio.channels[1].push_back(dbToGain(rightDb) * static_cast<float>(s));
+      const float s = static_cast<float>(std::sin(2.0 * M_PI * freq * static_cast<double>(at + i) / rate));
+      audio.channels[0].push_back(std::clamp(dbToGain(db) * s, -1.0f, 1.0f));
+      audio.channels[1].push_back(std::clamp(dbToGain(rightDb) * s, -1.0f, 1.0f));
     }
   };
   auto noise = [&](double db, double seconds) {
@@ -88,7 +89,7 @@ vsthost::AudioBuffer programme(double rate) {
   tone(1000, -8, 1.0, -14);
   tone(1000, -200, 1.0, -200);
   noise(-20, 2.0);
-  tone(997, 0.0, 0.5, -3);
+  tone(997, 6.0, 0.5, -3);  // left clips
   for (int b = 0; b < 10; ++b) {
     tone(5000, -6, 0.01, -6);
     tone(5000, -200, 0.19, -200);
