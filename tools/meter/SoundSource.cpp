@@ -115,11 +115,11 @@ std::unique_ptr<SoundSource> SoundSource::openFile(const std::string& path, std:
   return std::make_unique<SndfileSource>(file, info);
 }
 
-std::unique_ptr<SoundSource> SoundSource::generate(const std::string& spec, double rate,
+std::unique_ptr<SoundSource> SoundSource::generate(const std::string& signal, double rate,
                                                    std::string* error) {
-  if (spec == "programme" || spec == "program") return fromBuffer(programme(rate));
+  if (signal == "programme" || signal == "program") return fromBuffer(programme(rate));
   vsthost::SignalGenerator gen;
-  if (!gen.parse(spec, error)) return nullptr;
+  if (!gen.parse(signal, error)) return nullptr;
   return fromBuffer(gen.render(rate, 2));
 }
 

@@ -22,7 +22,7 @@ class SoundSource {
   static std::unique_ptr<SoundSource> openFile(const std::string& path, std::string* error);
   // "sine:FREQ:DBFS:SECONDS", "noise:DBFS:SECONDS", "silence:SECONDS" or
   // "programme" (a short test programme that exercises every meter).
-  static std::unique_ptr<SoundSource> generate(const std::string& spec, double rate,
+  static std::unique_ptr<SoundSource> generate(const std::string& signal, double rate,
                                                std::string* error);
   // A buffer already in memory.
   static std::unique_ptr<SoundSource> fromBuffer(vsthost::AudioBuffer audio);
