@@ -222,7 +222,7 @@ bool ZTKCoreTextFont::prepare(CDrawContext* context) {
     if (CResourceStore::find(kResourceId, "FONT", &blob)) {
       CairoFont::Metrics unit;
       face_ = CairoFont::faceFromMemory(blob.data, blob.size, weight_ >= 700, italic_, &unit);
-      winAscentPerEm_ = unit.winAscent;
+      layoutAscentPerEm_ = unit.layoutAscent;
     }
   }
   return face_ != nullptr;
@@ -234,7 +234,7 @@ void ZTKCoreTextFont::drawString(CDrawContext* context, const char* utf8, const 
   // Where DirectWrite puts the glyphs: its layout box starts at
   // baseline.y + 1 - size and its first line's baseline lies one ascent lower.
   const CPoint& offset = context->getOffset();
-  const CPoint origin(baseline.x + offset.x, baseline.y + 1 - size_ + winAscentPerEm_ * size_ + offset.y);
+  const CPoint origin(baseline.x + offset.x, baseline.y + 1 - size_ + layoutAscentPerEm_ * size_ + offset.y);
   CairoFont::show(static_cast<CairoDrawContext*>(context), face_, size_, utf8, origin, antialias);
 }
 

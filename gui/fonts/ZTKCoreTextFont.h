@@ -78,6 +78,6 @@ class ZTKCoreTextFont : public IPlatformFont, public IFontPainter {
 #else
   bool loadTried_ = false;
   cairo_font_face_t* face_ = nullptr;
-  double winAscentPerEm_ = 0;
+  double layoutAscentPerEm_ = 0;
 #endif
 };

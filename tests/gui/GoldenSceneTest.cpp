@@ -4,6 +4,7 @@
 // (another rasteriser) only roughly.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -32,12 +33,12 @@ const CRect kBitmapAreas[] = {
     {80, 8, 140, 56},    // background with a source offset, nested on/off button
     {150, 8, 196, 28},   // movie bitmap and knob frames
     {150, 34, 170, 54},  // switch
-    {68, 96, 88, 104},   // strip frame under the half-alpha ramp
+    {70, 96, 88, 102},   // strip frame next to the half-alpha ramp
 };
 
 #ifdef _WIN32
 constexpr int kLooseThreshold = 64;
-constexpr double kLooseFraction = 0.06;
+constexpr double kLooseFraction = 0.04;
 #else
 constexpr int kLooseThreshold = 8;
 constexpr double kLooseFraction = 0.002;
@@ -66,6 +67,8 @@ TEST(GoldenScene, MatchesTheGoldenImage) {
   }
   const ImageDiff whole = compareImages(actual, golden, kLooseThreshold,
                                         CRect(0, 0, actual.width, actual.height));
+  std::printf("whole image: %.4f of the pixels differ by more than %d (max %d)\n", whole.fraction(),
+              kLooseThreshold, whole.maxDelta);
   EXPECT_LE(whole.fraction(), kLooseFraction) << whole.differing << " pixels differ; max delta "
                                               << whole.maxDelta << " (actual image: " << out << ")";
 }

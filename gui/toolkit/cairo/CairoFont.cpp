@@ -98,7 +98,7 @@ CairoFont::Metrics scaled(const CairoFont::Metrics& unit, CCoord size) {
   m.descent = unit.descent * size;
   m.leading = unit.leading * size;
   m.capHeight = unit.capHeight * size;
-  m.winAscent = unit.winAscent * size;
+  m.layoutAscent = unit.layoutAscent * size;
   return m;
 }
 
@@ -130,7 +130,13 @@ CairoFont::Metrics CairoFont::measure(FT_Face face, CCoord size) {
   } else if (FT_Load_Char(face, 'H', FT_LOAD_NO_SCALE) == 0) {
     m.capHeight = face->glyph->metrics.horiBearingY * scale;
   }
-  m.winAscent = os2 != nullptr ? os2->usWinAscent * scale : m.ascent;
+  if (os2 == nullptr) {
+    m.layoutAscent = m.ascent;
+  } else if (os2->fsSelection & (1 << 7)) {
+    m.layoutAscent = os2->sTypoAscender * scale;
+  } else {
+    m.layoutAscent = os2->usWinAscent * scale;
+  }
   return m;
 }
 

@@ -16,8 +16,9 @@ class CairoFont : public IPlatformFont, public IFontPainter {
     double descent = 0;
     double leading = 0;
     double capHeight = 0;
-    // The face's Windows ascent (OS/2), where DirectWrite puts the baseline.
-    double winAscent = 0;
+    // The ascent DirectWrite lays a line out with: the typographic one when
+    // the face asks for it (OS/2 USE_TYPO_METRICS), else the Windows one.
+    double layoutAscent = 0;
   };
 
   // Takes over `face` (one reference of the cairo face).

@@ -1,0 +1,128 @@
+#include "gui/toolkit/win32/D2DDrawContext.h"
+
+#include <d2d1.h>
+#include <dwrite.h>
+
+#include <algorithm>
+#include <atomic>
+
+#include "gui/toolkit/win32/D2DFactories.h"
+#include "gui/toolkit/win32/WicBitmap.h"
+
+namespace {
+
+std::atomic<uint64_t> gSerial{1};
+
+D2D1_COLOR_F colorOf(const CColor& c) {
+  return D2D1::ColorF(c.red / 255.0f, c.green / 255.0f, c.blue / 255.0f, c.alpha / 255.0f);
+}
+
+D2D1_RECT_F rectOf(const CRect& r) {
+  return D2D1::RectF(static_cast<FLOAT>(r.left), static_cast<FLOAT>(r.top), static_cast<FLOAT>(r.right),
+                     static_cast<FLOAT>(r.bottom));
+}
+
+}  // namespace
+
+D2DDrawContext::D2DDrawContext(ID2D1RenderTarget* target, const CRect& surfaceRect)
+    : CDrawContext(surfaceRect), target_(target), serial_(gSerial++) {
+  target_->AddRef();
+}
+
+D2DDrawContext::~D2DDrawContext() {
+  if (drawing_) endDraw();
+  target_->Release();
+}
+
+void D2DDrawContext::beginDraw() {
+  if (drawing_) return;
+  target_->BeginDraw();
+  target_->SetTransform(D2D1::Matrix3x2F::Identity());
+  drawing_ = true;
+  clipChanged();
+}
+
+bool D2DDrawContext::endDraw() {
+  if (!drawing_) return false;
+  if (clipPushed_) target_->PopAxisAlignedClip();
+  clipPushed_ = false;
+  drawing_ = false;
+  return SUCCEEDED(target_->EndDraw());
+}
+
+void D2DDrawContext::clipChanged() {
+  if (!drawing_) return;
+  if (clipPushed_) target_->PopAxisAlignedClip();
+  target_->PushAxisAlignedClip(rectOf(getDeviceClip()), D2D1_ANTIALIAS_MODE_ALIASED);
+  clipPushed_ = true;
+}
+
+void D2DDrawContext::applyAntialias() {
+  target_->SetAntialiasMode(getDrawMode() == kAntiAliasing ? D2D1_ANTIALIAS_MODE_PER_PRIMITIVE
+                                                          : D2D1_ANTIALIAS_MODE_ALIASED);
+}
+
+void D2DDrawContext::deviceLine(const CPoint& from, const CPoint& to) {
+  ID2D1SolidColorBrush* brush = nullptr;
+  if (FAILED(target_->CreateSolidColorBrush(colorOf(effectiveColor(getFrameColor())), &brush))) return;
+  ID2D1StrokeStyle* style = nullptr;
+  if (getLineStyle() == kLineOnOffDash && D2DFactories::d2d() != nullptr) {
+    const D2D1_STROKE_STYLE_PROPERTIES props = D2D1::StrokeStyleProperties(
+        D2D1_CAP_STYLE_FLAT, D2D1_CAP_STYLE_FLAT, D2D1_CAP_STYLE_FLAT, D2D1_LINE_JOIN_MITER, 10.0f,
+        D2D1_DASH_STYLE_DASH, 0.0f);
+    D2DFactories::d2d()->CreateStrokeStyle(props, nullptr, 0, &style);
+  }
+  applyAntialias();
+  target_->DrawLine(D2D1::Point2F(static_cast<FLOAT>(from.x), static_cast<FLOAT>(from.y)),
+                    D2D1::Point2F(static_cast<FLOAT>(to.x), static_cast<FLOAT>(to.y)), brush,
+                    static_cast<FLOAT>(getLineWidth()), style);
+  if (style != nullptr) style->Release();
+  brush->Release();
+}
+
+void D2DDrawContext::deviceRect(const CRect& rect, int32_t style) {
+  applyAntialias();
+  if (style == kDrawFilled || style == kDrawFilledAndStroked) {
+    ID2D1SolidColorBrush* brush = nullptr;
+    if (SUCCEEDED(target_->CreateSolidColorBrush(colorOf(effectiveColor(getFillColor())), &brush))) {
+      target_->FillRectangle(rectOf(rect), brush);
+      brush->Release();
+    }
+  }
+  if (style == kDrawStroked || style == kDrawFilledAndStroked) {
+    ID2D1SolidColorBrush* brush = nullptr;
+    if (SUCCEEDED(target_->CreateSolidColorBrush(colorOf(effectiveColor(getFrameColor())), &brush))) {
+      target_->DrawRectangle(rectOf(rect), brush, static_cast<FLOAT>(getLineWidth()));
+      brush->Release();
+    }
+  }
+}
+
+void D2DDrawContext::deviceBitmap(IPlatformBitmap* bitmap, const CRect& rect, const CPoint& offset,
+                                  float alpha) {
+  auto* image = dynamic_cast<WicBitmap*>(bitmap);
+  if (image == nullptr) return;
+  ID2D1Bitmap* d2d = image->bitmapFor(target_, serial_);
+  if (d2d == nullptr) return;
+  // Source pixel `offset` on the rectangle's top-left, cut to both.
+  CRect dest(rect.left - offset.x, rect.top - offset.y, rect.left - offset.x + image->getWidth(),
+             rect.top - offset.y + image->getHeight());
+  dest.bound(rect);
+  if (dest.isEmpty()) return;
+  CRect source(dest);
+  source.offset(offset.x - rect.left, offset.y - rect.top);
+  const D2D1_RECT_F s = rectOf(source);
+  target_->DrawBitmap(d2d, rectOf(dest), alpha * getGlobalAlpha(),
+                      D2D1_BITMAP_INTERPOLATION_MODE_NEAREST_NEIGHBOR, &s);
+}
+
+void D2DDrawContext::drawTextLayout(IDWriteTextLayout* layout, const CPoint& origin, const CColor& color,
+                                    bool antialias) {
+  ID2D1SolidColorBrush* brush = nullptr;
+  if (FAILED(target_->CreateSolidColorBrush(colorOf(effectiveColor(color)), &brush))) return;
+  target_->SetTextAntialiasMode(antialias ? D2D1_TEXT_ANTIALIAS_MODE_GRAYSCALE
+                                          : D2D1_TEXT_ANTIALIAS_MODE_ALIASED);
+  target_->DrawTextLayout(D2D1::Point2F(static_cast<FLOAT>(origin.x), static_cast<FLOAT>(origin.y)),
+                          layout, brush, D2D1_DRAW_TEXT_OPTIONS_NONE);
+  brush->Release();
+}

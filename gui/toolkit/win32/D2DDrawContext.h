@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+
+#include "gui/toolkit/CDrawContext.h"
+
+struct ID2D1RenderTarget;
+struct IDWriteTextLayout;
+
+// Draws with Direct2D into a render target that someone else made and
+// bound (a DC target in WM_PAINT, a WIC bitmap target offscreen).
+class D2DDrawContext : public CDrawContext {
+ public:
+  D2DDrawContext(ID2D1RenderTarget* target, const CRect& surfaceRect);
+  ~D2DDrawContext() override;
+
+  ID2D1RenderTarget* getRenderTarget() const { return target_; }
+  uint64_t getSerial() const { return serial_; }
+  // BeginDraw and the clip; EndDraw. Returns false when drawing failed.
+  void beginDraw();
+  bool endDraw();
+  // Text laid out by DirectWrite, its layout box's top-left at `origin`
+  // (device coordinates).
+  void drawTextLayout(IDWriteTextLayout* layout, const CPoint& origin, const CColor& color,
+                      bool antialias);
+
+ protected:
+  void deviceBitmap(IPlatformBitmap* bitmap, const CRect& rect, const CPoint& offset,
+                    float alpha) override;
+  void deviceLine(const CPoint& from, const CPoint& to) override;
+  void deviceRect(const CRect& rect, int32_t style) override;
+  void clipChanged() override;
+
+ private:
+  void applyAntialias();
+
+  ID2D1RenderTarget* target_;
+  uint64_t serial_;
+  bool drawing_ = false;
+  bool clipPushed_ = false;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+
+#include "gui/toolkit/IPlatformBitmap.h"
+
+struct ID2D1Bitmap;
+struct ID2D1RenderTarget;
+struct IWICBitmap;
+
+// A decoded PNG as a WIC bitmap in premultiplied BGRA, with the Direct2D
+// bitmap made from it for the render target last drawn into.
+class WicBitmap : public IPlatformBitmap {
+ public:
+  WicBitmap(IWICBitmap* bitmap, int32_t width, int32_t height);
+  ~WicBitmap() override;
+  WicBitmap(const WicBitmap&) = delete;
+  WicBitmap& operator=(const WicBitmap&) = delete;
+
+  int32_t getWidth() const override { return width_; }
+  int32_t getHeight() const override { return height_; }
+  // `targetSerial` tells render targets apart (addresses may be reused).
+  ID2D1Bitmap* bitmapFor(ID2D1RenderTarget* target, uint64_t targetSerial);
+
+ private:
+  IWICBitmap* wic_;
+  int32_t width_;
+  int32_t height_;
+  ID2D1Bitmap* d2d_ = nullptr;
+  uint64_t d2dSerial_ = 0;
+};

@@ -1,0 +1,219 @@
+#include "gui/toolkit/win32/Win32Frame.h"
+
+#include <d2d1.h>
+#include <windowsx.h>
+
+#include "gui/toolkit/IPlatformFrameCallback.h"
+#include "gui/toolkit/win32/D2DDrawContext.h"
+#include "gui/toolkit/win32/D2DFactories.h"
+#include "platform/AEffEditor.h"
+
+namespace {
+
+const wchar_t kClassName[] = L"ZTKMorvaneFrame";
+
+HINSTANCE ownModule() {
+  HMODULE module = nullptr;
+  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                     reinterpret_cast<LPCWSTR>(&ownModule), &module);
+  return module;
+}
+
+int32_t modifiers(WPARAM wParam) {
+  int32_t bits = 0;
+  if (wParam & MK_SHIFT) bits |= kShift;
+  if (wParam & MK_CONTROL) bits |= kControl;
+  if (GetKeyState(VK_MENU) < 0) bits |= kAlt;
+  return bits;
+}
+
+int32_t held(WPARAM wParam) {
+  int32_t bits = 0;
+  if (wParam & MK_LBUTTON) bits |= kLButton;
+  if (wParam & MK_MBUTTON) bits |= kMButton;
+  if (wParam & MK_RBUTTON) bits |= kRButton;
+  return bits;
+}
+
+uint8_t virtualKey(WPARAM vk) {
+  switch (vk) {
+    case VK_BACK: return 1;
+    case VK_TAB: return 2;
+    case VK_RETURN: return 4;
+    case VK_ESCAPE: return 6;
+    case VK_SPACE: return 7;
+    case VK_END: return 9;
+    case VK_HOME: return 10;
+    case VK_LEFT: return 11;
+    case VK_UP: return 12;
+    case VK_RIGHT: return 13;
+    case VK_DOWN: return 14;
+    case VK_DELETE: return 22;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+IPlatformFrame* IPlatformFrame::create(IPlatformFrameCallback* callback, const CRect& size, void* parent) {
+  auto* frame = new Win32Frame(callback, size);
+  if (!frame->open(static_cast<HWND>(parent))) {
+    delete frame;
+    return nullptr;
+  }
+  return frame;
+}
+
+Win32Frame::Win32Frame(IPlatformFrameCallback* callback, const CRect& size)
+    : callback_(callback), size_(size) {}
+
+bool Win32Frame::open(HWND parent) {
+  if (parent == nullptr || !IsWindow(parent) || D2DFactories::d2d() == nullptr) return false;
+  WNDCLASSW wc{};
+  wc.style = CS_DBLCLKS;
+  wc.lpfnWndProc = windowProc;
+  wc.hInstance = ownModule();
+  wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
+  wc.lpszClassName = kClassName;
+  RegisterClassW(&wc);  // fails harmlessly when already registered
+  hwnd_ = CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0,
+                          static_cast<int>(size_.getWidth()), static_cast<int>(size_.getHeight()), parent,
+                          nullptr, wc.hInstance, nullptr);
+  if (hwnd_ == nullptr) return false;
+  SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  const D2D1_RENDER_TARGET_PROPERTIES props = D2D1::RenderTargetProperties(
+      D2D1_RENDER_TARGET_TYPE_DEFAULT, D2D1::PixelFormat(DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_IGNORE),
+      96.0f, 96.0f);
+  if (FAILED(D2DFactories::d2d()->CreateDCRenderTarget(&props, &target_))) return false;
+  return true;
+}
+
+Win32Frame::~Win32Frame() {
+  if (target_ != nullptr) target_->Release();
+  if (hwnd_ != nullptr && IsWindow(hwnd_)) {
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+    DestroyWindow(hwnd_);
+  }
+}
+
+void Win32Frame::invalidRect(const CRect& rect) {
+  if (hwnd_ == nullptr) return;
+  RECT r{static_cast<LONG>(rect.left), static_cast<LONG>(rect.top), static_cast<LONG>(rect.right + 0.999),
+         static_cast<LONG>(rect.bottom + 0.999)};
+  InvalidateRect(hwnd_, &r, FALSE);
+}
+
+void Win32Frame::setSize(const CRect& size) {
+  size_ = size;
+  if (hwnd_ != nullptr)
+    SetWindowPos(hwnd_, nullptr, 0, 0, static_cast<int>(size.getWidth()), static_cast<int>(size.getHeight()),
+                 SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+}
+
+void Win32Frame::takeFocus() {
+  if (hwnd_ != nullptr) SetFocus(hwnd_);
+}
+
+void Win32Frame::paintInvalid() {
+  if (hwnd_ != nullptr && IsWindow(hwnd_)) UpdateWindow(hwnd_);
+}
+
+void Win32Frame::paint() {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd_, &ps);
+  RECT client;
+  GetClientRect(hwnd_, &client);
+  if (dc != nullptr && target_ != nullptr && SUCCEEDED(target_->BindDC(dc, &client))) {
+    const CRect area(0, 0, client.right, client.bottom);
+    const CRect update(ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom);
+    D2DDrawContext context(target_, area);
+    context.beginDraw();
+    callback_->platformDrawRect(&context, update);
+    context.endDraw();
+  }
+  EndPaint(hwnd_, &ps);
+}
+
+LRESULT CALLBACK Win32Frame::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* self = reinterpret_cast<Win32Frame*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (self == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
+  // The handler may close the frame and delete `self`: nothing of it is
+  // touched once it has returned.
+  return self->handle(message, wParam, lParam);
+}
+
+LRESULT Win32Frame::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  HWND hwnd = hwnd_;
+  CPoint where(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+  switch (message) {
+    case WM_PAINT:
+      paint();
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_LBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK: {
+      int32_t state = modifiers(wParam);
+      if (message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK) state |= kLButton;
+      if (message == WM_MBUTTONDOWN || message == WM_MBUTTONDBLCLK) state |= kMButton;
+      if (message == WM_RBUTTONDOWN || message == WM_RBUTTONDBLCLK) state |= kRButton;
+      if (message == WM_LBUTTONDBLCLK || message == WM_MBUTTONDBLCLK || message == WM_RBUTTONDBLCLK)
+        state |= kDoubleClick;
+      SetCapture(hwnd);
+      callback_->platformOnMouseDown(where, CButtonState(state));
+      return 0;
+    }
+    case WM_LBUTTONUP:
+    case WM_MBUTTONUP:
+    case WM_RBUTTONUP: {
+      int32_t state = modifiers(wParam);
+      state |= message == WM_LBUTTONUP ? kLButton : message == WM_MBUTTONUP ? kMButton : kRButton;
+      if (GetCapture() == hwnd) ReleaseCapture();
+      callback_->platformOnMouseUp(where, CButtonState(state));
+      return 0;
+    }
+    case WM_MOUSEMOVE:
+      if (!tracking_) {
+        TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, hwnd, 0};
+        tracking_ = TrackMouseEvent(&track) != FALSE;
+      }
+      callback_->platformOnMouseMoved(where, CButtonState(held(wParam) | modifiers(wParam)));
+      return 0;
+    case WM_MOUSELEAVE:
+      tracking_ = false;
+      callback_->platformOnMouseExited(where, CButtonState(0));
+      return 0;
+    case WM_MOUSEWHEEL: {
+      POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      ScreenToClient(hwnd, &p);
+      const float distance = static_cast<float>(GET_WHEEL_DELTA_WPARAM(wParam)) / WHEEL_DELTA;
+      const WPARAM keys = GET_KEYSTATE_WPARAM(wParam);
+      callback_->platformOnWheel(CPoint(p.x, p.y), distance, CButtonState(held(keys) | modifiers(keys)));
+      return 0;
+    }
+    case WM_KEYDOWN:
+    case WM_KEYUP: {
+      VstKeyCode key{};
+      key.virt = virtualKey(wParam);
+      if (key.virt == 0) key.character = static_cast<int32_t>(MapVirtualKeyW(static_cast<UINT>(wParam), 2) & 0x7FFF);
+      key.modifier = static_cast<uint8_t>((GetKeyState(VK_SHIFT) < 0 ? 1 : 0) | (GetKeyState(VK_MENU) < 0 ? 2 : 0) |
+                                          (GetKeyState(VK_CONTROL) < 0 ? 8 : 0));
+      if (message == WM_KEYDOWN) {
+        callback_->platformOnKeyDown(key);
+      } else {
+        callback_->platformOnKeyUp(key);
+      }
+      return 0;
+    }
+    case WM_DESTROY:
+      SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+      hwnd_ = nullptr;
+      return 0;
+    default:
+      return DefWindowProcW(hwnd, message, wParam, lParam);
+  }
+}

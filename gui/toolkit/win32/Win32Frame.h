@@ -1,0 +1,38 @@
+#pragma once
+
+#include <windows.h>
+
+#include "gui/toolkit/IPlatformFrame.h"
+
+struct ID2D1DCRenderTarget;
+
+// The frame's WS_CHILD window in the host's window, painted in WM_PAINT
+// through a Direct2D DC render target bound to the paint DC (an HWND
+// target stays blank in child windows under Wine).
+class Win32Frame : public IPlatformFrame {
+ public:
+  Win32Frame(IPlatformFrameCallback* callback, const CRect& size);
+  ~Win32Frame() override;
+  Win32Frame(const Win32Frame&) = delete;
+  Win32Frame& operator=(const Win32Frame&) = delete;
+
+  bool open(HWND parent);
+
+  void invalidRect(const CRect& rect) override;
+  void setSize(const CRect& size) override;
+  void* getNativeHandle() const override { return hwnd_; }
+  void takeFocus() override;
+  void processEvents() override {}
+  void paintInvalid() override;
+
+ private:
+  static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+  void paint();
+
+  IPlatformFrameCallback* callback_;
+  CRect size_;
+  HWND hwnd_ = nullptr;
+  ID2D1DCRenderTarget* target_ = nullptr;
+  bool tracking_ = false;
+};
