@@ -57,6 +57,14 @@ float sanitizeRate(float rate) {
 
 void copyText(char* dst, const char* src) { std::strcpy(dst, src); }
 
+// One sample of the trim glide; the guard runs in double so that a gain
+// near zero settles to zero instead of lingering as a denormal.
+inline float glideStep(float g, float target, float c) {
+  g = (target - g) * c + g;
+  g = static_cast<float>(static_cast<double>(g) + 1e-14);
+  return static_cast<float>(static_cast<double>(g) - 1e-14);
+}
+
 }  // namespace
 
 int Templete::processMeterType() { return gMeterType.load(std::memory_order_relaxed); }
@@ -592,9 +600,7 @@ void Templete::processStereo(float** inputs, float** outputs, int32_t frames) {
     const float c = trimCoef_.load(std::memory_order_relaxed);
     float g = trimGain_.load(std::memory_order_relaxed);
     for (int32_t i = 0; i < frames; ++i) {
-      g = (target - g) * c + g;
-      g = static_cast<float>(static_cast<double>(g) + 1e-14);
-      g = static_cast<float>(static_cast<double>(g) - 1e-14);
+      g = glideStep(g, target, c);
       const float l = inL[i], r = inR[i];
       outL[i] = g * l;
       outR[i] = r * g;
@@ -625,9 +631,7 @@ void Templete::processMono(float** inputs, float** outputs, int32_t frames) {
     const float c = trimCoef_.load(std::memory_order_relaxed);
     float g = trimGain_.load(std::memory_order_relaxed);
     for (int32_t i = 0; i < frames; ++i) {
-      g = (target - g) * c + g;
-      g = static_cast<float>(static_cast<double>(g) + 1e-14);
-      g = static_cast<float>(static_cast<double>(g) - 1e-14);
+      g = glideStep(g, target, c);
       const float v = g * in[i];
       outL[i] = v;
       outR[i] = v;
