@@ -1,0 +1,76 @@
+#include "gui/controls/CHelpHintLabel.h"
+
+#include <cstring>
+
+namespace {
+
+// Indexed by meter type: 0 VU, 1 RMS, 2 PPM.
+const char* const kMeterChange[] = {
+    "Changes current meter to Qel",
+    "Changes current meter to Tarv",
+    "Changes current meter to Bryx",
+};
+
+}  // namespace
+
+CHelpHintLabel::CHelpHintLabel(const CRect& size, const char* text, CBitmap* background,
+                               int32_t style)
+    : CTextLabel(size, text, background, style) {}
+
+const char* CHelpHintLabel::hintText(int32_t tag, float value, int zone) {
+  switch (tag) {
+    case 0:
+      return "Activates the Trim and FILTERS";
+    case 1:
+    case 68:
+      return "Click PROCESS to activate the Trim";
+    case 3: {
+      int meter = static_cast<int>(value * 2.0f + 0.5f);
+      if (meter < 0 || meter > 2) meter = 0;
+      if (zone == 0) return kMeterChange[(meter + 2) % 3];
+      if (zone == 1) return kMeterChange[(meter + 1) % 3];
+      return "";
+    }
+    case 6:
+      return value > 0.5f ? "Hides Strips" : "Shows Strips";
+    case 7:
+      return value > 0.5f ? "Closes FILTERS editor" : "Opens FILTERS editor";
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 70:
+    case 71:
+      return "Click PROCESS to activate FILTERS";
+    case 15:
+      return value > 0.5f ? "Closes LABEL editor" : "Opens LABEL editor";
+    case 72:
+      return "Click and drag to adjust RMS reference level";
+    case 83:
+      return "Click and drag to adjust VU reference level";
+    case 93:
+      return "Click and drag to adjust PPM reference level";
+    case 121:
+      return "Click to open the manual";
+    default:
+      return "";
+  }
+}
+
+void CHelpHintLabel::showHint(int32_t tag, float value, int zone) {
+  setText(hintText(tag, value, zone));
+  setDirty(true);
+}
+
+void CHelpHintLabel::clearHint() {
+  setText("");
+  setDirty(true);
+}
+
+bool CHelpHintLabel::isTypeOf(const char* className) const {
+  return (className != nullptr && std::strcmp(className, "CHelpHintLabel") == 0) ||
+         CTextLabel::isTypeOf(className);
+}

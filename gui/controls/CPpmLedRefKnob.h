@@ -1,0 +1,11 @@
+#pragma once
+
+#include "gui/controls/CAnimKnob4.h"
+
+// Option knob for the PPM LED reference (4 settings): points at the back panel's marks.
+class CPpmLedRefKnob : public CAnimKnob4 {
+ public:
+  using CAnimKnob4::CAnimKnob4;
+
+  void draw(CDrawContext* context) override;
+};

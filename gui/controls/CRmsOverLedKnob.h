@@ -1,0 +1,11 @@
+#pragma once
+
+#include "gui/controls/CAnimKnob4.h"
+
+// Option knob for the RMS over count (10 settings): points at the back panel's marks.
+class CRmsOverLedKnob : public CAnimKnob4 {
+ public:
+  using CAnimKnob4::CAnimKnob4;
+
+  void draw(CDrawContext* context) override;
+};

@@ -1,0 +1,8 @@
+#include "gui/controls/CVuBackLitKnob.h"
+
+#include "gui/meters/OptionKnobLaw.h"
+
+void CVuBackLitKnob::draw(CDrawContext* context) {
+  drawFrame(context, OptionKnobLaw::frame(OptionKnobLaw::kBackLit, getValueNormalized(),
+                                          getNumSubPixmaps()));
+}

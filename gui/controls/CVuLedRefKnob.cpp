@@ -1,0 +1,8 @@
+#include "gui/controls/CVuLedRefKnob.h"
+
+#include "gui/meters/OptionKnobLaw.h"
+
+void CVuLedRefKnob::draw(CDrawContext* context) {
+  drawFrame(context, OptionKnobLaw::frame(OptionKnobLaw::kLedRef, getValueNormalized(),
+                                          getNumSubPixmaps()));
+}

@@ -1,0 +1,8 @@
+#include "gui/controls/CVuOverLedKnob.h"
+
+#include "gui/meters/OptionKnobLaw.h"
+
+void CVuOverLedKnob::draw(CDrawContext* context) {
+  drawFrame(context, OptionKnobLaw::frame(OptionKnobLaw::kOverLed, getValueNormalized(),
+                                          getNumSubPixmaps()));
+}

@@ -1,0 +1,3 @@
+#include "gui/controls/CZTKActiveControl.h"
+
+void CZTKActiveControl::setActive(int active) { active_ = active; }
