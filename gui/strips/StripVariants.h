@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "gui/toolkit/CRect.h"
+
+class CControl;
+class CFrame;
+class CHelpHintLabel;
+class StripEditor;
+
+// The six variants of one strip (expanded and collapsed for each meter
+// skin, 0 VU, 1 RMS, 2 PPM) and which of them is on screen. Both strip
+// switchers forward through it, in the orders their callers rely on.
+class StripVariants {
+ public:
+  static constexpr int kMeters = 3;
+
+  StripVariants() = default;
+  ~StripVariants();
+  StripVariants(const StripVariants&) = delete;
+  StripVariants& operator=(const StripVariants&) = delete;
+
+  // Closes what was there, then builds the six in the order collapsed and
+  // expanded VU, RMS, PPM, each with its strip bitmap (by resource id,
+  // collapsed and expanded per meter), loading one bitmap at a time.
+  void build(CFrame* frame, const int32_t (&collapsedBitmaps)[kMeters],
+             const int32_t (&expandedBitmaps)[kMeters], const std::function<StripEditor*()>& make);
+  // Takes ownership; replaces (and deletes) a variant already there.
+  void set(int meter, bool expanded, StripEditor* variant);
+  StripEditor* get(int meter, bool expanded) const;
+
+  // Hides all six, then shows the one asked for (none for a meter outside 0..2).
+  void show(const CPoint& position, int meter, bool expanded);
+  // The variant the meter index and collapsed flag name; null before the first show.
+  StripEditor* current() const;
+  int getMeter() const { return meter_; }
+  bool isCollapsed() const { return collapsed_; }
+
+  // Every variant, shown or not: expanded before collapsed, VU, RMS, PPM.
+  template <class F>
+  void forEach(F f) const {
+    for (int m = 0; m < kMeters; ++m)
+      for (bool expanded : {true, false})
+        if (StripEditor* v = get(m, expanded)) f(v);
+  }
+  void setParameter(int32_t index, float value);
+  void valueChanged(CControl* control);
+  // Each meter's two variants write into that meter panel's hint line.
+  void linkHintLabels(CHelpHintLabel* vu, CHelpHintLabel* rms, CHelpHintLabel* ppm);
+  // Closes and deletes all six; nothing is shown afterwards.
+  void closeAll();
+
+ private:
+  StripEditor* variants_[kMeters][2] = {};  // [meter][expanded]
+  int meter_ = -1;
+  bool collapsed_ = true;
+};
