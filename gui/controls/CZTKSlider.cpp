@@ -38,13 +38,15 @@ CMouseEventResult CZTKSlider::onMouseMoved(CPoint& where, const CButtonState& bu
 
   if ((anchor_ >= start && anchor_ <= start + length) || (shift && grabbed_)) {
     grabbed_ = true;
-    float delta = static_cast<float>(sign * (current - anchor_) / rangeHandle_);
-    if (shift) delta *= fineFactor_;
+    const float factor = shift ? fineFactor_ : 1.0f;
+    const float delta = static_cast<float>(sign * (current - anchor_) / rangeHandle_) * factor;
     const float wanted = normalized + delta;
-    if (wanted < 0.0f) {
-      value_ = min_;
-    } else if (wanted > 1.0f) {
-      value_ = max_;
+    if (wanted < 0.0f || wanted > 1.0f) {
+      // At an end the anchor moves only as far as the handle could, so it
+      // stays on the handle however far the mouse overshoots in one event.
+      const float end = wanted < 0.0f ? 0.0f : 1.0f;
+      value_ = min_ + end * getRange();
+      if (factor != 0.0f) anchor_ += (end - normalized) * rangeHandle_ / (sign * factor);
     } else {
       value_ = min_ + wanted * getRange();
       anchor_ = current;
