@@ -13,7 +13,10 @@ enum ValueType : uint32_t { kNone = 0, kString = 1, kBinary = 3, kDword = 4 };
 
 // Reads a value of any type. Copies at most bufSize bytes into buf and
 // returns true only when the value exists; *type and *size receive the
-// stored type and the full stored size (which may exceed bufSize).
+// stored type and the full stored size (which may exceed bufSize). On Linux
+// a value missing from the user's store is read from the system-wide store
+// of the same layout under each folder of $XDG_CONFIG_DIRS (default
+// /etc/xdg) + "/ZTK Morvane/registry".
 bool readValue(const char* keyPath, const char* valueName, void* buf, uint32_t bufSize,
                uint32_t* type, uint32_t* size);
 

@@ -75,9 +75,8 @@ bool validName(const char* s) {
 
 // Key folder under the root, one folder per path component. Refuses
 // components that would climb out of the store.
-bool keyFolder(const char* keyPath, std::string* out) {
+bool keyFolderUnder(const std::string& root, const char* keyPath, std::string* out) {
   if (keyPath == nullptr || keyPath[0] == '\0') return false;
-  std::string root = storeRoot();
   if (root.empty()) return false;
   std::string path = root + "/HKEY_CURRENT_USER";
   std::string part;
@@ -98,6 +97,27 @@ bool keyFolder(const char* keyPath, std::string* out) {
   if (!flush()) return false;
   *out = path;
   return true;
+}
+
+bool keyFolder(const char* keyPath, std::string* out) {
+  return keyFolderUnder(storeRoot(), keyPath, out);
+}
+
+// What an installed package provides for every user: the same layout under
+// each folder of $XDG_CONFIG_DIRS (default /etc/xdg), first one first.
+std::vector<std::string> systemRoots() {
+  const char* dirs = std::getenv("XDG_CONFIG_DIRS");
+  const std::string list = dirs != nullptr && dirs[0] != '\0' ? dirs : "/etc/xdg";
+  std::vector<std::string> roots;
+  size_t start = 0;
+  while (start <= list.size()) {
+    size_t end = list.find(':', start);
+    if (end == std::string::npos) end = list.size();
+    const std::string dir = list.substr(start, end - start);
+    if (!dir.empty() && dir[0] == '/') roots.push_back(dir + "/ZTK Morvane/registry");
+    start = end + 1;
+  }
+  return roots;
 }
 
 bool makeFolders(const std::string& path) {
@@ -214,15 +234,18 @@ bool modify(const char* keyPath, Change change) {
 
 }  // namespace
 
-bool readValue(const char* keyPath, const char* valueName, void* buf, uint32_t bufSize,
-               uint32_t* type, uint32_t* size) {
-  if (valueName == nullptr) return false;
-  std::string folder;
-  if (!keyFolder(keyPath, &folder)) return false;
+namespace {
+
+// `locked`: the user's own store, which writers replace under the lock. The
+// system store belongs to the package manager: read as it is, no lock file.
+bool readFrom(const std::string& folder, bool locked, const char* valueName, void* buf,
+              uint32_t bufSize, uint32_t* type, uint32_t* size) {
   struct stat st;
   if (stat(folder.c_str(), &st) != 0) return false;
   std::vector<Value> values;
-  {
+  if (!locked) {
+    values = parse(readFile(folder + "/values"));
+  } else {
     FolderLock lock(folder, LOCK_SH);
     if (!lock.ok()) return false;
     values = parse(readFile(folder + "/values"));
@@ -234,6 +257,23 @@ bool readValue(const char* keyPath, const char* valueName, void* buf, uint32_t b
     if (type != nullptr) *type = v.type;
     if (size != nullptr) *size = n;
     return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool readValue(const char* keyPath, const char* valueName, void* buf, uint32_t bufSize,
+               uint32_t* type, uint32_t* size) {
+  if (valueName == nullptr) return false;
+  std::string folder;
+  if (keyFolder(keyPath, &folder) && readFrom(folder, true, valueName, buf, bufSize, type, size))
+    return true;
+  // Values the user has not set come from the system-wide store.
+  for (const std::string& root : systemRoots()) {
+    if (keyFolderUnder(root, keyPath, &folder) &&
+        readFrom(folder, false, valueName, buf, bufSize, type, size))
+      return true;
   }
   return false;
 }

@@ -5,6 +5,9 @@
 #include "gui/toolkit/CRect.h"
 
 class IPlatformFrameCallback;
+class IPlatformTextEdit;
+class IPlatformTextEditCallback;
+struct PlatformTextEditDesc;
 
 // The native child window of a frame.
 class IPlatformFrame {
@@ -19,6 +22,12 @@ class IPlatformFrame {
   virtual void processEvents() = 0;
   // Repaints what was invalidated, where the platform does not do it itself.
   virtual void paintInvalid() = 0;
+  // Opens a text field over the frame; null where the platform has none
+  // or while another field of this frame is open.
+  virtual IPlatformTextEdit* createTextEdit(IPlatformTextEditCallback* callback,
+                                            const PlatformTextEditDesc& desc) {
+    return nullptr;
+  }
 
   // Null when the window cannot be created in `parent`.
   static IPlatformFrame* create(IPlatformFrameCallback* callback, const CRect& size, void* parent);

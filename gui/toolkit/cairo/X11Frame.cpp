@@ -10,8 +10,11 @@
 #include <mutex>
 #include <vector>
 
+#include "gui/toolkit/CMessageWindow.h"
 #include "gui/toolkit/IPlatformFrameCallback.h"
+#include "gui/toolkit/Utf8Text.h"
 #include "gui/toolkit/cairo/CairoDrawContext.h"
+#include "gui/toolkit/cairo/X11TextEdit.h"
 #include "platform/AEffEditor.h"
 
 namespace {
@@ -101,6 +104,10 @@ IPlatformFrame* IPlatformFrame::create(IPlatformFrameCallback* callback, const C
   return frame;
 }
 
+void X11Frame::registerOwnDisplay(Display* display) { registerDisplay(display); }
+
+void X11Frame::unregisterOwnDisplay(Display* display) { unregisterDisplay(display); }
+
 X11Frame::X11Frame(IPlatformFrameCallback* callback, const CRect& size)
     : callback_(callback), size_(size) {}
 
@@ -134,6 +141,8 @@ bool X11Frame::open(Window parent) {
 }
 
 X11Frame::~X11Frame() {
+  if (textEdit_ != nullptr) textEdit_->detach();
+  closeInputMethod();
   if (windowSurface_ != nullptr) cairo_surface_destroy(windowSurface_);
   if (backBuffer_ != nullptr) cairo_surface_destroy(backBuffer_);
   if (display_ != nullptr) {
@@ -181,12 +190,17 @@ void X11Frame::processEvents() {
   while (!destroyed_ && XPending(display_) > 0) {
     XEvent event;
     XNextEvent(display_, &event);
+    // The input method sees every event first (compose sequences, dead keys).
+    if (inputContext_ != nullptr && XFilterEvent(&event, None)) continue;
     handle(event);
   }
 }
 
 void X11Frame::handle(XEvent& event) {
   if (event.xany.window != window_) return;
+  // A message window is modal: the editor takes no input meanwhile.
+  if ((event.type == ButtonPress || event.type == KeyPress) && CMessageWindow::openCount() > 0)
+    return;
   switch (event.type) {
     case Expose:
       invalid_.unite(CRect(event.xexpose.x, event.xexpose.y, event.xexpose.x + event.xexpose.width,
@@ -202,6 +216,15 @@ void X11Frame::handle(XEvent& event) {
       }
       const int32_t bit = buttonBit(event.xbutton.button);
       if (bit == 0) break;
+      if (textEdit_ != nullptr) {
+        if (bit == kLButton && textEdit_->getRect().pointInside(where)) {
+          textEdit_->onPress(where, event.xbutton.state);
+          break;
+        }
+        // A press elsewhere takes the focus from the field before anything
+        // else sees it.
+        textEdit_->onFocusLost();
+      }
       int32_t state = bit | mods;
       if (doubleClick_.onPress(static_cast<uint32_t>(event.xbutton.time),
                                static_cast<int32_t>(event.xbutton.button), where))
@@ -235,8 +258,17 @@ void X11Frame::handle(XEvent& event) {
       callback_->platformOnMouseExited(where, CButtonState(modifiers(event.xcrossing.state)));
       break;
     }
+    case FocusOut:
+      if (textEdit_ != nullptr && event.xfocus.mode == NotifyNormal &&
+          event.xfocus.detail != NotifyInferior && event.xfocus.detail != NotifyPointer)
+        textEdit_->onFocusLost();
+      break;
     case KeyPress:
     case KeyRelease: {
+      if (textEdit_ != nullptr) {
+        if (event.type == KeyPress) keyToTextEdit(event.xkey);
+        break;
+      }
       char text[8] = {};
       KeySym sym = 0;
       XLookupString(&event.xkey, text, sizeof text - 1, &sym, nullptr);
@@ -271,6 +303,11 @@ void X11Frame::paintInvalid() {
   {
     CairoDrawContext context(backBuffer_);
     callback_->platformDrawRect(&context, r);
+    if (textEdit_ != nullptr && textEdit_->getRect().rectOverlap(r)) {
+      context.setOffset(CPoint(0, 0));
+      context.setClipRect(r);
+      textEdit_->draw(&context);
+    }
   }
   cairo_surface_flush(backBuffer_);
   cairo_t* cr = cairo_create(windowSurface_);
@@ -281,4 +318,82 @@ void X11Frame::paintInvalid() {
   cairo_destroy(cr);
   cairo_surface_flush(windowSurface_);
   XFlush(display_);
+}
+
+IPlatformTextEdit* X11Frame::createTextEdit(IPlatformTextEditCallback* callback,
+                                            const PlatformTextEditDesc& desc) {
+  if (textEdit_ != nullptr || display_ == nullptr || destroyed_) return nullptr;
+  openInputMethod();
+  textEdit_ = new X11TextEdit(this, callback, desc);
+  if (inputContext_ != nullptr) {
+    XmbResetIC(inputContext_);
+    XSetICFocus(inputContext_);
+  }
+  return textEdit_;
+}
+
+void X11Frame::textEditClosed(X11TextEdit* edit) {
+  if (edit != textEdit_) return;
+  textEdit_ = nullptr;
+  if (inputContext_ != nullptr && !destroyed_) XUnsetICFocus(inputContext_);
+}
+
+void X11Frame::openInputMethod() {
+  if (inputMethodTried_) return;
+  inputMethodTried_ = true;
+  // The user's input method (XMODIFIERS) first, else Xlib's own, which
+  // still knows the keyboard layout and compose sequences.
+  if (XSetLocaleModifiers("") != nullptr)
+    inputMethod_ = XOpenIM(display_, nullptr, nullptr, nullptr);
+  if (inputMethod_ == nullptr && XSetLocaleModifiers("@im=none") != nullptr)
+    inputMethod_ = XOpenIM(display_, nullptr, nullptr, nullptr);
+  if (inputMethod_ == nullptr) return;
+  for (const XIMStyle style : {XIMStyle(XIMPreeditNothing | XIMStatusNothing),
+                               XIMStyle(XIMPreeditNone | XIMStatusNone)}) {
+    inputContext_ = XCreateIC(inputMethod_, XNInputStyle, style, XNClientWindow, window_,
+                              XNFocusWindow, window_, static_cast<char*>(nullptr));
+    if (inputContext_ != nullptr) break;
+  }
+  if (inputContext_ == nullptr) {
+    XCloseIM(inputMethod_);
+    inputMethod_ = nullptr;
+    return;
+  }
+  // Some input methods need events of their own on our window.
+  unsigned long filterMask = 0;
+  XWindowAttributes attributes;
+  if (XGetICValues(inputContext_, XNFilterEvents, &filterMask, static_cast<char*>(nullptr)) ==
+          nullptr &&
+      XGetWindowAttributes(display_, window_, &attributes) != 0)
+    XSelectInput(display_, window_, attributes.your_event_mask | static_cast<long>(filterMask));
+}
+
+void X11Frame::closeInputMethod() {
+  if (inputContext_ != nullptr) XDestroyIC(inputContext_);
+  if (inputMethod_ != nullptr) XCloseIM(inputMethod_);
+  inputContext_ = nullptr;
+  inputMethod_ = nullptr;
+}
+
+void X11Frame::keyToTextEdit(XKeyEvent& event) {
+  KeySym sym = NoSymbol;
+  std::string text;
+  if (inputContext_ != nullptr) {
+    char buffer[64];
+    Status status = 0;
+    int n = Xutf8LookupString(inputContext_, &event, buffer, sizeof buffer, &sym, &status);
+    if (status == XBufferOverflow) {
+      std::string large(static_cast<size_t>(n) + 1, '\0');
+      n = Xutf8LookupString(inputContext_, &event, &large[0], n + 1, &sym, &status);
+      text.assign(large.data(), static_cast<size_t>(std::max(n, 0)));
+    } else if (status == XLookupChars || status == XLookupBoth) {
+      text.assign(buffer, static_cast<size_t>(std::max(n, 0)));
+    }
+    if (status != XLookupKeySym && status != XLookupBoth) sym = NoSymbol;
+  } else {
+    char buffer[32];
+    const int n = XLookupString(&event, buffer, sizeof buffer, &sym, nullptr);
+    text = utf8::fromLatin1(std::string(buffer, static_cast<size_t>(std::max(n, 0))));
+  }
+  textEdit_->onKey(sym, text, event.state);
 }

@@ -9,6 +9,8 @@
 // The frame's child window inside the host's X11 window, on a Display
 // connection of its own whose events are drained in idle. Paints into an
 // image back buffer and copies the invalid part to the window.
+class X11TextEdit;
+
 class X11Frame : public IPlatformFrame {
  public:
   X11Frame(IPlatformFrameCallback* callback, const CRect& size);
@@ -24,13 +26,26 @@ class X11Frame : public IPlatformFrame {
   void takeFocus() override;
   void processEvents() override;
   void paintInvalid() override;
+  IPlatformTextEdit* createTextEdit(IPlatformTextEditCallback* callback,
+                                    const PlatformTextEditDesc& desc) override;
+  // The open field tells the frame that it is gone.
+  void textEditClosed(X11TextEdit* edit);
+  X11TextEdit* getTextEdit() const { return textEdit_; }
 
   Display* getDisplay() const { return display_; }
+  // Other connections of the plug-in's own whose X errors must not end the
+  // host (the default handler exits the process).
+  static void registerOwnDisplay(Display* display);
+  static void unregisterOwnDisplay(Display* display);
   bool isDestroyed() const { return destroyed_; }
 
  private:
   void handle(XEvent& event);
   void makeBuffers();
+  // Keys of the open field go through an input method when there is one.
+  void openInputMethod();
+  void closeInputMethod();
+  void keyToTextEdit(XKeyEvent& event);
 
   IPlatformFrameCallback* callback_;
   CRect size_;
@@ -42,4 +57,8 @@ class X11Frame : public IPlatformFrame {
   cairo_surface_t* windowSurface_ = nullptr;
   bool destroyed_ = false;
   DoubleClickDetector doubleClick_;
+  X11TextEdit* textEdit_ = nullptr;
+  bool inputMethodTried_ = false;
+  XIM inputMethod_ = nullptr;
+  XIC inputContext_ = nullptr;
 };

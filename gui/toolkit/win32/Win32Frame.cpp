@@ -6,6 +6,7 @@
 #include "gui/toolkit/IPlatformFrameCallback.h"
 #include "gui/toolkit/win32/D2DDrawContext.h"
 #include "gui/toolkit/win32/D2DFactories.h"
+#include "gui/toolkit/win32/Win32TextEdit.h"
 #include "platform/AEffEditor.h"
 
 namespace {
@@ -89,6 +90,7 @@ bool Win32Frame::open(HWND parent) {
 }
 
 Win32Frame::~Win32Frame() {
+  if (textEdit_ != nullptr) textEdit_->detach();
   if (target_ != nullptr) target_->Release();
   if (hwnd_ != nullptr && IsWindow(hwnd_)) {
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
@@ -209,11 +211,83 @@ LRESULT Win32Frame::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     }
+    case WM_COMMAND:
+    case WM_CTLCOLOREDIT: {
+      LRESULT result = 0;
+      if (textEdit_ != nullptr && textEdit_->handleParentMessage(message, wParam, lParam, &result))
+        return result;
+      return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
     case WM_DESTROY:
+      if (textEdit_ != nullptr) textEdit_->detach();
+      textEdit_ = nullptr;
       SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
       hwnd_ = nullptr;
       return 0;
     default:
       return DefWindowProcW(hwnd, message, wParam, lParam);
   }
+}
+
+IPlatformTextEdit* Win32Frame::createTextEdit(IPlatformTextEditCallback* callback,
+                                              const PlatformTextEditDesc& desc) {
+  if (textEdit_ != nullptr || hwnd_ == nullptr) return nullptr;
+  HBITMAP background = renderArea(desc.rect);
+  auto* edit = new Win32TextEdit(this, callback);
+  textEdit_ = edit;
+  if (!edit->create(hwnd_, desc, background)) {
+    delete edit;
+    return nullptr;
+  }
+  return edit;
+}
+
+void Win32Frame::textEditClosed(Win32TextEdit* edit) {
+  if (edit == textEdit_) textEdit_ = nullptr;
+}
+
+HBITMAP Win32Frame::renderArea(const CRect& rect) {
+  RECT client;
+  GetClientRect(hwnd_, &client);
+  const int w = static_cast<int>(rect.getWidth());
+  const int h = static_cast<int>(rect.getHeight());
+  if (target_ == nullptr || w <= 0 || h <= 0 || client.right <= 0 || client.bottom <= 0) return nullptr;
+  HDC screen = GetDC(hwnd_);
+  HDC frameDc = CreateCompatibleDC(screen);
+  HDC areaDc = CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = client.right;
+  info.bmiHeader.biHeight = -client.bottom;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP frameBitmap = CreateDIBSection(frameDc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HBITMAP area = CreateCompatibleBitmap(screen, w, h);
+  bool ok = false;
+  if (frameBitmap != nullptr && area != nullptr) {
+    HGDIOBJ oldFrame = SelectObject(frameDc, frameBitmap);
+    HGDIOBJ oldArea = SelectObject(areaDc, area);
+    // The whole frame's coordinates, drawing only the area.
+    if (SUCCEEDED(target_->BindDC(frameDc, &client))) {
+      D2DDrawContext context(target_, CRect(0, 0, client.right, client.bottom));
+      context.beginDraw();
+      callback_->platformDrawRect(&context, rect);
+      ok = context.endDraw();
+    }
+    GdiFlush();
+    ok = ok && BitBlt(areaDc, 0, 0, w, h, frameDc, static_cast<int>(rect.left), static_cast<int>(rect.top),
+                      SRCCOPY) != FALSE;
+    SelectObject(frameDc, oldFrame);
+    SelectObject(areaDc, oldArea);
+  }
+  if (frameBitmap != nullptr) DeleteObject(frameBitmap);
+  DeleteDC(frameDc);
+  DeleteDC(areaDc);
+  ReleaseDC(hwnd_, screen);
+  if (!ok && area != nullptr) {
+    DeleteObject(area);
+    area = nullptr;
+  }
+  return area;
 }

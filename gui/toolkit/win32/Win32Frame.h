@@ -5,6 +5,7 @@
 #include "gui/toolkit/IPlatformFrame.h"
 
 struct ID2D1DCRenderTarget;
+class Win32TextEdit;
 
 // The frame's WS_CHILD window in the host's window, painted in WM_PAINT
 // through a Direct2D DC render target bound to the paint DC (an HWND
@@ -24,15 +25,22 @@ class Win32Frame : public IPlatformFrame {
   void takeFocus() override;
   void processEvents() override {}
   void paintInvalid() override;
+  IPlatformTextEdit* createTextEdit(IPlatformTextEditCallback* callback,
+                                    const PlatformTextEditDesc& desc) override;
+  // The open box tells the frame that it is gone.
+  void textEditClosed(Win32TextEdit* edit);
 
  private:
   static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
   void paint();
+  // What the frame shows under `rect`, as a bitmap of that size.
+  HBITMAP renderArea(const CRect& rect);
 
   IPlatformFrameCallback* callback_;
   CRect size_;
   HWND hwnd_ = nullptr;
   ID2D1DCRenderTarget* target_ = nullptr;
   bool tracking_ = false;
+  Win32TextEdit* textEdit_ = nullptr;
 };
