@@ -26,6 +26,13 @@ bool CFrame::open(void* parent) {
   return true;
 }
 
+bool CFrame::openOn(IPlatformFrame* platformFrame) {
+  if (platformFrame_ != nullptr || platformFrame == nullptr) return false;
+  platformFrame_ = platformFrame;
+  invalid();
+  return true;
+}
+
 void CFrame::close() {
   setHoverChain({}, CPoint(), 0);
   removeAll(true);

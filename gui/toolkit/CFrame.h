@@ -17,6 +17,8 @@ class CFrame : public CViewContainer, public IPlatformFrameCallback {
 
   // Creates the native child window in `parent`.
   virtual bool open(void* parent);
+  // Opens on a platform window made elsewhere (tests); takes it over.
+  bool openOn(IPlatformFrame* platformFrame);
   // Removes and forgets all children, destroys the window, forgets the frame.
   virtual void close();
   bool isOpen() const { return platformFrame_ != nullptr; }

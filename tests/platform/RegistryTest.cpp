@@ -10,7 +10,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <fstream>
 #endif
 
 namespace {
@@ -109,6 +112,57 @@ TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNothing) {
       EXPECT_EQ(static_cast<float>(i), v);
     }
   }
+}
+
+// An installed package provides values for every user in the system store:
+// read where the user set nothing, in the order of $XDG_CONFIG_DIRS, and
+// never written to.
+TEST_F(RegistryTest, UnsetValuesComeFromTheSystemStore) {
+  auto systemStore = [&](const std::string& dir, const char* name, const char* text) {
+    const std::string folder =
+        dir + "/ZTK Morvane/registry/HKEY_CURRENT_USER/SOFTWARE/Orbelune/RegistryTest";
+    std::filesystem::create_directories(folder);
+    std::string hex;
+    for (const char* p = text; *p; ++p) {
+      static const char* digits = "0123456789abcdef";
+      hex += digits[(*p >> 4) & 15];
+      hex += digits[*p & 15];
+    }
+    std::ofstream(folder + "/values", std::ios::app) << name << "\t1\t" << hex << "\n";
+    chmod(folder.c_str(), 0555);  // read-only, as /etc is to users
+  };
+  const std::string first = root_ + "/xdg1";
+  const std::string second = root_ + "/xdg2";
+  systemStore(second, "a", "second");
+  systemStore(second, "b", "second");
+  systemStore(first, "a", "first");
+  const char* saved = std::getenv("XDG_CONFIG_DIRS");
+  const std::string savedDirs = saved != nullptr ? saved : "";
+  setenv("XDG_CONFIG_DIRS", ("relative/ignored:" + first + ":" + second).c_str(), 1);
+
+  auto read = [](const char* name) {
+    char buf[16] = {};
+    uint32_t type = 0, size = 0;
+    return registry::readValue(kKey, name, buf, sizeof buf - 1, &type, &size) ? std::string(buf)
+                                                                               : std::string("-");
+  };
+  EXPECT_EQ(read("a"), "first");
+  EXPECT_EQ(read("b"), "second");
+  EXPECT_EQ(read("c"), "-");
+  ASSERT_TRUE(registry::writeValue(kKey, "a", registry::kString, "mine", 5));
+  EXPECT_EQ(read("a"), "mine");
+  ASSERT_TRUE(registry::deleteValue(kKey, "a"));
+  EXPECT_EQ(read("a"), "first");
+  EXPECT_FALSE(registry::deleteValue(kKey, "b"));  // not the user's to delete
+
+  if (saved != nullptr) {
+    setenv("XDG_CONFIG_DIRS", savedDirs.c_str(), 1);
+  } else {
+    unsetenv("XDG_CONFIG_DIRS");
+  }
+  for (const std::string& dir : {first, second})
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir))
+      if (entry.is_directory()) chmod(entry.path().c_str(), 0755);
 }
 #endif
 

@@ -42,6 +42,9 @@ const char* EditorCommand::usage() {
          "  --double-click X,Y\n"
          "  --drag X0,Y0,X1,Y1        press, move in ten steps, release\n"
          "  --wheel X,Y,NOTCHES       positive: away from the user\n"
+         "  --type TEXT               type UTF-8 text into the focused window\n"
+         "  --key NAME                Return, Escape, Tab, BackSpace, Delete, Left, Right,\n"
+         "                            Home or End\n"
          "  --screenshot FILE.png\n";
 }
 
@@ -86,6 +89,11 @@ int EditorCommand::run(const std::vector<std::string>& args, std::ostream& out, 
     } else if (a == "--wheel") {
       ok = numbers(value, 3, v);
       if (ok) session.wheel(v[0], v[1], v[2]);
+    } else if (a == "--type") {
+      ok = i + 1 < args.size();
+      if (ok) session.typeText(value);
+    } else if (a == "--key") {
+      ok = session.pressKey(value);
     } else if (a == "--screenshot") {
       ok = !value.empty();
       if (ok && !session.saveScreenshot(value)) {

@@ -111,6 +111,17 @@ void EditorSession::wheel(int32_t x, int32_t y, int32_t notches) {
   idleFor(kIdleIntervalMs * 3);
 }
 
+void EditorSession::typeText(const std::string& utf8) {
+  window_.typeText(utf8);
+  idleFor(kIdleIntervalMs * 3);
+}
+
+bool EditorSession::pressKey(const std::string& name) {
+  const bool known = window_.pressKey(name);
+  idleFor(kIdleIntervalMs * 3);
+  return known;
+}
+
 bool EditorSession::screenshot(Screenshot* out) {
   idleFor(kIdleIntervalMs * 2);
   return window_.screenshot(out);

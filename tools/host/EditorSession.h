@@ -37,6 +37,9 @@ class EditorSession {
   // Press at the start, move in `steps` steps, release at the end.
   void drag(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int steps = 10);
   void wheel(int32_t x, int32_t y, int32_t notches);
+  // Keys to whichever window has the keyboard focus (see EditorWindow).
+  void typeText(const std::string& utf8);
+  bool pressKey(const std::string& name);
 
   bool screenshot(Screenshot* out);
   bool saveScreenshot(const std::string& path);

@@ -1,5 +1,41 @@
 #include "tools/host/EditorWindow.h"
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vsthost {
+namespace {
+
+// Code points of UTF-8 text; malformed bytes are skipped.
+std::vector<uint32_t> codePoints(const std::string& text) {
+  std::vector<uint32_t> out;
+  size_t i = 0;
+  while (i < text.size()) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    size_t n = 0;
+    if ((b & 0xE0) == 0xC0) {
+      n = 1;
+    } else if ((b & 0xF0) == 0xE0) {
+      n = 2;
+    } else if ((b & 0xF8) == 0xF0) {
+      n = 3;
+    } else if (b >= 0x80) {
+      ++i;
+      continue;
+    }
+    if (i + n >= text.size()) break;  // cut short at the end
+    uint32_t c = n == 0 ? b : b & (0x3Fu >> n);
+    for (size_t k = 1; k <= n; ++k) c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    out.push_back(c);
+    i += n + 1;
+  }
+  return out;
+}
+
+}  // namespace
+}  // namespace vsthost
+
 #ifdef _WIN32
 
 #include <windows.h>
@@ -117,6 +153,67 @@ void EditorWindow::typeKey(char c) {
   SendInput(2, input, sizeof(INPUT));
 }
 
+namespace {
+
+void sendKey(WORD vk, WORD scan, DWORD flags) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = vk;
+  input.ki.wScan = scan;
+  input.ki.dwFlags = flags;
+  SendInput(1, &input, sizeof(INPUT));
+}
+
+}  // namespace
+
+void EditorWindow::typeText(const std::string& utf8) {
+  for (uint32_t c : codePoints(utf8)) {
+    const SHORT scan = c < 0x10000 ? VkKeyScanW(static_cast<wchar_t>(c)) : -1;
+    if (scan != -1 && c < 0x80) {
+      // The layout's own key, with Shift when it needs it.
+      const bool shift = (scan & 0x100) != 0;
+      if (shift) sendKey(VK_SHIFT, 0, 0);
+      sendKey(static_cast<WORD>(scan & 0xFF), 0, 0);
+      sendKey(static_cast<WORD>(scan & 0xFF), 0, KEYEVENTF_KEYUP);
+      if (shift) sendKey(VK_SHIFT, 0, KEYEVENTF_KEYUP);
+      continue;
+    }
+    // Anything else as Unicode input (VK_PACKET): one or two UTF-16 units.
+    std::vector<WORD> units;
+    if (c < 0x10000) {
+      units.push_back(static_cast<WORD>(c));
+    } else {
+      units.push_back(static_cast<WORD>(0xD800 + ((c - 0x10000) >> 10)));
+      units.push_back(static_cast<WORD>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+    }
+    for (WORD u : units) {
+      sendKey(0, u, KEYEVENTF_UNICODE);
+      sendKey(0, u, KEYEVENTF_UNICODE | KEYEVENTF_KEYUP);
+    }
+  }
+}
+
+bool EditorWindow::pressKey(const std::string& name) {
+  struct Named {
+    const char* name;
+    WORD vk;
+    bool extended;
+  };
+  static const Named kKeys[] = {{"Return", VK_RETURN, false}, {"Escape", VK_ESCAPE, false},
+                                {"Tab", VK_TAB, false},       {"BackSpace", VK_BACK, false},
+                                {"Delete", VK_DELETE, true},  {"Left", VK_LEFT, true},
+                                {"Right", VK_RIGHT, true},    {"Home", VK_HOME, true},
+                                {"End", VK_END, true}};
+  for (const Named& k : kKeys) {
+    if (name != k.name) continue;
+    const DWORD extended = k.extended ? KEYEVENTF_EXTENDEDKEY : 0;
+    sendKey(k.vk, 0, extended);
+    sendKey(k.vk, 0, extended | KEYEVENTF_KEYUP);
+    return true;
+  }
+  return false;
+}
+
 bool EditorWindow::screenshot(Screenshot* out) {
   HDC windowDc = GetDC(native_->hwnd);
   HDC memDc = CreateCompatibleDC(windowDc);
@@ -196,13 +293,19 @@ bool writePng(const std::string& path, const Screenshot& image) {
 #include <X11/extensions/XTest.h>
 #include <cairo.h>
 
+#include <X11/keysym.h>
+
 #include <cstring>
+#include <map>
 
 namespace vsthost {
 
 struct EditorWindow::Native {
   Display* display = nullptr;
   Window window = 0;
+  // Characters the keyboard map lacks, put on key codes that had nothing;
+  // given back when the window goes.
+  std::map<KeySym, KeyCode> remapped;
 };
 
 EditorWindow::EditorWindow() : native_(new Native) {}
@@ -241,6 +344,11 @@ bool EditorWindow::create(int32_t width, int32_t height, const std::string& titl
 
 void EditorWindow::destroy() {
   if (native_->display == nullptr) return;
+  for (const auto& r : native_->remapped) {
+    KeySym none = NoSymbol;
+    XChangeKeyboardMapping(native_->display, r.second, 1, &none, 1);
+  }
+  native_->remapped.clear();
   if (native_->window != 0) XDestroyWindow(native_->display, native_->window);
   XCloseDisplay(native_->display);
   native_->display = nullptr;
@@ -299,6 +407,90 @@ void EditorWindow::typeKey(char c) {
   XTestFakeKeyEvent(native_->display, code, True, CurrentTime);
   XTestFakeKeyEvent(native_->display, code, False, CurrentTime);
   XSync(native_->display, False);
+}
+
+namespace {
+
+// The key code for `sym` and whether Shift is needed for it; 0 if the map
+// has no key for it.
+KeyCode keyFor(Display* d, KeySym sym, bool* shift) {
+  const KeyCode code = XKeysymToKeycode(d, sym);
+  *shift = false;
+  if (code == 0) return 0;
+  int perCode = 0;
+  KeySym* syms = XGetKeyboardMapping(d, code, 1, &perCode);
+  if (syms != nullptr) {
+    *shift = perCode > 1 && syms[0] != sym && syms[1] == sym;
+    XFree(syms);
+  }
+  return code;
+}
+
+KeyCode spareKeyCode(Display* d, const std::map<KeySym, KeyCode>& used) {
+  int minCode = 0;
+  int maxCode = 0;
+  XDisplayKeycodes(d, &minCode, &maxCode);
+  int perCode = 0;
+  KeySym* syms = XGetKeyboardMapping(d, static_cast<KeyCode>(minCode), maxCode - minCode + 1, &perCode);
+  if (syms == nullptr) return 0;
+  KeyCode found = 0;
+  for (int code = maxCode; code >= minCode && found == 0; --code) {
+    bool empty = true;
+    for (int k = 0; k < perCode; ++k) empty = empty && syms[(code - minCode) * perCode + k] == NoSymbol;
+    bool taken = false;
+    for (const auto& u : used) taken = taken || u.second == code;
+    if (empty && !taken) found = static_cast<KeyCode>(code);
+  }
+  XFree(syms);
+  return found;
+}
+
+void strike(Display* d, KeyCode code, bool shift) {
+  const KeyCode shiftCode = XKeysymToKeycode(d, XK_Shift_L);
+  if (shift) XTestFakeKeyEvent(d, shiftCode, True, CurrentTime);
+  XTestFakeKeyEvent(d, code, True, CurrentTime);
+  XTestFakeKeyEvent(d, code, False, CurrentTime);
+  if (shift) XTestFakeKeyEvent(d, shiftCode, False, CurrentTime);
+}
+
+}  // namespace
+
+void EditorWindow::typeText(const std::string& utf8) {
+  Display* d = native_->display;
+  for (uint32_t c : codePoints(utf8)) {
+    // Latin-1 keysyms are the code points; the rest are Unicode keysyms.
+    const KeySym sym = c < 0x100 ? static_cast<KeySym>(c) : static_cast<KeySym>(0x01000000 | c);
+    bool shift = false;
+    KeyCode code = keyFor(d, sym, &shift);
+    if (code == 0) {
+      auto it = native_->remapped.find(sym);
+      if (it == native_->remapped.end()) {
+        const KeyCode spare = spareKeyCode(d, native_->remapped);
+        if (spare == 0) continue;
+        KeySym mapped = sym;
+        XChangeKeyboardMapping(d, spare, 1, &mapped, 1);
+        XSync(d, False);
+        it = native_->remapped.emplace(sym, spare).first;
+      }
+      code = it->second;
+      shift = false;
+    }
+    strike(d, code, shift);
+  }
+  XSync(d, False);
+}
+
+bool EditorWindow::pressKey(const std::string& name) {
+  static const char* const kNames[] = {"Return", "Escape", "Tab",  "BackSpace", "Delete",
+                                       "Left",   "Right",  "Home", "End"};
+  bool known = false;
+  for (const char* n : kNames) known = known || name == n;
+  if (!known) return false;
+  const KeyCode code = XKeysymToKeycode(native_->display, XStringToKeysym(name.c_str()));
+  if (code == 0) return false;
+  strike(native_->display, code, false);
+  XSync(native_->display, False);
+  return true;
 }
 
 bool EditorWindow::screenshot(Screenshot* out) {

@@ -42,6 +42,13 @@ class EditorWindow {
   void wheel(int32_t notches);
   // Key strokes as the focused window receives them.
   void typeKey(char c);
+  // Types UTF-8 text, one key stroke per character (Shift where the layout
+  // needs it; characters missing from the layout on a spare key code on
+  // X11, as Unicode input on Windows).
+  void typeText(const std::string& utf8);
+  // Presses and releases a named key: Return, Escape, Tab, BackSpace,
+  // Delete, Left, Right, Home, End. False for an unknown name.
+  bool pressKey(const std::string& name);
 
   // The window system's view of the window's contents.
   bool screenshot(Screenshot* out);

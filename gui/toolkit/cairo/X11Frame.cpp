@@ -197,6 +197,11 @@ void X11Frame::processEvents() {
 }
 
 void X11Frame::handle(XEvent& event) {
+  // A changed keyboard map (another layout, a key given a new symbol).
+  if (event.type == MappingNotify) {
+    XRefreshKeyboardMapping(&event.xmapping);
+    return;
+  }
   if (event.xany.window != window_) return;
   // A message window is modal: the editor takes no input meanwhile.
   if ((event.type == ButtonPress || event.type == KeyPress) && CMessageWindow::openCount() > 0)

@@ -1,0 +1,164 @@
+// Typing into the text edits of a test plug-in that our host opens in a real
+// window: XTest key strokes under Xvfb on Linux (through the X input
+// method), SendInput under Wine on Windows (the native EDIT box).
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "tests/gui/textentry/TextEntryScene.h"
+#include "tools/host/EditorSession.h"
+#include "tools/host/PluginModule.h"
+
+namespace {
+
+using vsthost::EditorSession;
+using vsthost::PluginInstance;
+using vsthost::PluginModule;
+
+const std::string kE = "\xC3\xA9";  // é
+
+class TextEntryEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    module_ = PluginModule::load(MORVANE_TEXTENTRY_PLUGIN, &error);
+    ASSERT_NE(module_, nullptr) << error;
+    plugin_ = std::make_unique<PluginInstance>(module_);
+    ASSERT_TRUE(plugin_->instantiate(&error)) << error;
+    plugin_->open(44100.0f, 512);
+    session_ = std::make_unique<EditorSession>(*plugin_);
+    ASSERT_TRUE(session_->open(&error)) << error;
+  }
+  void TearDown() override {
+    session_.reset();
+    plugin_.reset();
+  }
+
+  void clickAt(const CPoint& p) {
+    session_->click(static_cast<int32_t>(p.x), static_cast<int32_t>(p.y));
+  }
+  void clickEdit(int tag) { clickAt(TextEntryScene::rectOf(tag).getCenter()); }
+  void key(const char* name) { ASSERT_TRUE(session_->pressKey(name)) << name; }
+  // "<commits>|<last committed text>"
+  std::string reported(int tag) { return plugin_->parameterDisplay(tag).text; }
+  // What the label holds right now.
+  std::string label(int tag) { return plugin_->parameterDisplay(10 + tag).text; }
+  bool focusOnEditor() {
+    return session_->window().focusWindow() == session_->window().childWindow();
+  }
+
+  std::shared_ptr<PluginModule> module_;
+  std::unique_ptr<PluginInstance> plugin_;
+  std::unique_ptr<EditorSession> session_;
+};
+
+TEST_F(TextEntryEndToEnd, TypingReplacesTheSelectionAndEnterCommitsOnce) {
+  clickEdit(TextEntryScene::kPlainTag);
+  session_->typeText("Hello 42");
+  EXPECT_EQ(label(TextEntryScene::kPlainTag), "Hello 42");
+  EXPECT_EQ(reported(TextEntryScene::kPlainTag), "0|");
+  key("Return");
+  EXPECT_EQ(reported(TextEntryScene::kPlainTag), "1|Hello 42");
+  EXPECT_TRUE(focusOnEditor());
+  key("Return");  // the field is closed: nothing more
+  session_->typeText("x");
+  EXPECT_EQ(reported(TextEntryScene::kPlainTag), "1|Hello 42");
+}
+
+TEST_F(TextEntryEndToEnd, FortyCharactersGiveTheLabelItsFirst29) {
+  clickEdit(TextEntryScene::kPlainTag);
+  // Characters 29 to 40 take two bytes each: a cut by bytes would split one.
+  const std::string typed = std::string(28, 'x') + kE + kE + kE + kE + kE + kE + kE + kE + kE + kE +
+                            kE + kE;
+  session_->typeText(typed);
+  const std::string first29 = std::string(28, 'x') + kE;
+  EXPECT_EQ(label(TextEntryScene::kPlainTag), first29);
+  key("Tab");
+  EXPECT_EQ(reported(TextEntryScene::kPlainTag), "1|" + first29);
+}
+
+TEST_F(TextEntryEndToEnd, EscapeRestoresTheText) {
+  clickEdit(TextEntryScene::kPlainTag);
+  session_->typeText("zzz");
+  EXPECT_EQ(label(TextEntryScene::kPlainTag), "zzz");
+  key("Escape");
+  EXPECT_EQ(label(TextEntryScene::kPlainTag), "initial");
+  EXPECT_EQ(reported(TextEntryScene::kPlainTag), "0|");
+  EXPECT_TRUE(focusOnEditor());
+}
+
+TEST_F(TextEntryEndToEnd, AClickElsewhereCommits) {
+  clickEdit(TextEntryScene::kPlainTag);
+  session_->typeText("q");
+  clickAt(TextEntryScene::blank());
+  EXPECT_EQ(reported(TextEntryScene::kPlainTag), "1|q");
+  // A click on another edit ends this one first; one field at a time.
+  clickEdit(TextEntryScene::kPlainTag);
+  session_->typeText("w");
+  clickEdit(TextEntryScene::kOtherTag);
+  EXPECT_EQ(reported(TextEntryScene::kPlainTag), "2|w");
+  session_->typeText("3rd");
+  EXPECT_EQ(label(TextEntryScene::kOtherTag), "3rd");
+  EXPECT_EQ(label(TextEntryScene::kPlainTag), "w");
+  key("Escape");
+  EXPECT_EQ(label(TextEntryScene::kOtherTag), "third");
+  EXPECT_EQ(reported(TextEntryScene::kOtherTag), "0|");
+}
+
+TEST_F(TextEntryEndToEnd, EditingKeys) {
+  clickEdit(TextEntryScene::kPlainTag);
+  session_->typeText("abcd");
+  for (const char* k : {"Left", "Left", "BackSpace", "Delete", "Home"}) key(k);
+  session_->typeText("X");
+  key("End");
+  session_->typeText("Y");
+  key("Return");
+  EXPECT_EQ(reported(TextEntryScene::kPlainTag), "1|XadY");
+}
+
+TEST_F(TextEntryEndToEnd, AnInactiveEditTakesNoText) {
+  clickEdit(TextEntryScene::kGatedTag);
+  session_->typeText("abc");
+  key("Return");
+  EXPECT_EQ(label(TextEntryScene::kGatedTag), "gated");
+  EXPECT_EQ(reported(TextEntryScene::kGatedTag), "0|");
+}
+
+TEST_F(TextEntryEndToEnd, TheOpenFieldIsOnScreen) {
+  vsthost::Screenshot closed;
+  ASSERT_TRUE(session_->screenshot(&closed));
+  clickEdit(TextEntryScene::kPlainTag);
+  vsthost::Screenshot open;
+  ASSERT_TRUE(session_->screenshot(&open));
+  vsthost::writePng(std::string(MORVANE_TEST_OUTPUT_DIR) + "/textentry-open.png", open);
+  session_->typeText("Typed");
+  vsthost::Screenshot typed;
+  ASSERT_TRUE(session_->screenshot(&typed));
+  vsthost::writePng(std::string(MORVANE_TEST_OUTPUT_DIR) + "/textentry-typed.png", typed);
+  // The field shows its selection, then the typed text: the pixels over
+  // the edit change each time, and nothing outside it does.
+  auto differs = [](const vsthost::Screenshot& a, const vsthost::Screenshot& b, const CRect& r) {
+    int inside = 0;
+    int outside = 0;
+    for (int32_t y = 0; y < a.height; ++y) {
+      for (int32_t x = 0; x < a.width; ++x) {
+        const size_t i = (static_cast<size_t>(y) * a.width + x) * 4;
+        const bool same = a.rgba[i] == b.rgba[i] && a.rgba[i + 1] == b.rgba[i + 1] &&
+                          a.rgba[i + 2] == b.rgba[i + 2];
+        if (!same) (r.pointInside(CPoint(x, y)) ? inside : outside)++;
+      }
+    }
+    return std::make_pair(inside, outside);
+  };
+  const CRect edit = TextEntryScene::rectOf(TextEntryScene::kPlainTag);
+  const auto opened = differs(closed, open, edit);
+  EXPECT_GT(opened.first, 20);
+  EXPECT_EQ(opened.second, 0);
+  const auto afterTyping = differs(open, typed, edit);
+  EXPECT_GT(afterTyping.first, 20);
+  EXPECT_EQ(afterTyping.second, 0);
+  key("Escape");
+}
+
+}  // namespace
