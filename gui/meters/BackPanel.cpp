@@ -1,0 +1,184 @@
+#include "gui/meters/BackPanel.h"
+
+#include "core/Templete.h"
+#include "gui/controls/CAnimKnob4.h"
+#include "gui/controls/CZTKCalibrationControl.h"
+#include "gui/controls/CZTKHorizontalSwitch.h"
+#include "gui/controls/CZTKOnOffButton.h"
+#include "gui/meters/CZTKBackPanelContainer.h"
+#include "gui/toolkit/CFontDesc.h"
+#include "gui/toolkit/CFrame.h"
+#include "gui/toolkit/CMovieBitmap.h"
+#include "gui/toolkit/CTextLabel.h"
+#include "meters/PPMmeter.h"
+#include "meters/RMSMeter.h"
+#include "meters/VUmeter.h"
+
+namespace {
+
+constexpr int32_t kCalibrationBitmap = 10014;
+constexpr int32_t kCalibrationTextBitmap = 10016;
+constexpr CCoord kCalibrationFrameHeight = 11;
+constexpr CColor kLabelColor(200, 193, 193, 255);
+
+int32_t rounded(float v) { return static_cast<int32_t>(v + 0.5f); }
+
+}  // namespace
+
+BackPanel::BackPanel(Templete* effect, CControlListener* editor)
+    : effect_(effect), editor_(editor) {}
+
+BackPanel::~BackPanel() { close(); }
+
+CRect BackPanel::calibrationRect() const {
+  const bool stripsShown = effect_ != nullptr && rounded(effect_->getParameter(6)) == 1;
+  return CRect(0, 1, stripsShown ? 86 : 581, 12);
+}
+
+float BackPanel::engineParameter(Templete* effect, int32_t index) {
+  if (effect == nullptr) return 0.0f;
+  if (index >= RMSMeter::kFirstParam && index <= RMSMeter::kLastParam)
+    return effect->rmsMeter() != nullptr ? effect->rmsMeter()->getParameter(index) : 0.0f;
+  if (index >= VUmeter::kFirstParam && index <= VUmeter::kLastParam)
+    return effect->vuMeter() != nullptr ? effect->vuMeter()->getParameter(index) : 0.0f;
+  if (index >= PPMmeter::kFirstParam && index <= PPMmeter::kLastParam)
+    return effect->ppmMeter() != nullptr ? effect->ppmMeter()->getParameter(index) : 0.0f;
+  return effect->getParameter(index);
+}
+
+void BackPanel::engineDisplay(Templete* effect, int32_t index, char* text) {
+  text[0] = '\0';
+  if (effect == nullptr) return;
+  if (index >= RMSMeter::kFirstParam && index <= RMSMeter::kLastParam) {
+    if (effect->rmsMeter() != nullptr) effect->rmsMeter()->getParameterDisplay(index, text);
+  } else if (index >= VUmeter::kFirstParam && index <= VUmeter::kLastParam) {
+    if (effect->vuMeter() != nullptr) effect->vuMeter()->getParameterDisplay(index, text);
+  } else if (index >= PPMmeter::kFirstParam && index <= PPMmeter::kLastParam) {
+    if (effect->ppmMeter() != nullptr) effect->ppmMeter()->getParameterDisplay(index, text);
+  } else {
+    effect->getParameterDisplay(index, text);
+  }
+}
+
+float BackPanel::engineValue(int32_t index) const { return engineParameter(effect_, index); }
+
+bool BackPanel::openCommon(CFrame* frame, CBitmap* background) {
+  if (frame == nullptr) {
+    frame_ = nullptr;
+    return false;
+  }
+  if (background == nullptr || !background->isLoaded()) return false;
+  frame_ = frame;
+  container_ = new CZTKBackPanelContainer(
+      CRect(0, 0, background->getWidth(), background->getHeight()), editor_, background);
+  shown_ = false;
+
+  auto* lamps = new CBitmap(kCalibrationBitmap);
+  calibration_ = new CZTKCalibrationControl(calibrationRect(), editor_, kCalibrationTag, lamps);
+  lamps->forget();
+  calibration_->setDefaultValue(0.0f);
+  calibration_->setValue(engineValue(kCalibrationTag));
+  container_->addView(calibration_);
+
+  auto* strip = new CBitmap(kCalibrationTextBitmap);
+  calibrationText_ = new CMovieBitmap(CRect(0, 180, 586, 191), editor_, kCalibrationTag, strip,
+                                      CPoint(0, 0));
+  strip->forget();
+  calibrationText_->setHeightOfOneImage(kCalibrationFrameHeight);
+  calibrationText_->setValue(engineValue(kCalibrationTag));
+  container_->addView(calibrationText_);
+  return true;
+}
+
+void BackPanel::configureKnob(CAnimKnob4* knob, const KnobSettings& s) {
+  knob->setDefaultValue(s.defaultValue);
+  knob->setValue(engineValue(s.tag));
+  knob->setDragRange(s.dragRange);
+  knob->setFineFactor(s.fineFactor);
+  knob->setWheelStep(s.wheelStep);
+  knob->setFineWheelFactor(s.fineWheelFactor);
+  container_->addView(knob);
+}
+
+CZTKHorizontalSwitch* BackPanel::addSwitch(const CRect& size, int32_t bitmapId,
+                                           CCoord frameHeight, int32_t tag) {
+  auto* bitmap = new CBitmap(bitmapId);
+  const auto frames = static_cast<int32_t>(bitmap->getHeight() / frameHeight);
+  auto* control = new CZTKHorizontalSwitch(size, editor_, tag, frames, frameHeight, frames, bitmap,
+                                           CPoint(0, 0));
+  bitmap->forget();
+  control->setMin(0.0f);
+  control->setMax(1.0f);
+  control->setValue(engineValue(tag));
+  container_->addView(control);
+  return control;
+}
+
+CZTKOnOffButton* BackPanel::addButton(const CRect& size, int32_t bitmapId, int32_t tag) {
+  auto* bitmap = new CBitmap(bitmapId);
+  auto* button = new CZTKOnOffButton(size, editor_, tag, bitmap);
+  bitmap->forget();
+  button->setValue(engineValue(tag));
+  button->setWheelDirectional(true);
+  button->setWheelNotInverted(true);
+  container_->addView(button);
+  return button;
+}
+
+CTextLabel* BackPanel::addLabel(const CRect& size, const char* placeholder) {
+  auto* label = new CTextLabel(size, placeholder);
+  label->setFont(kNormalFontVerySmall);
+  label->setFontColor(kLabelColor);
+  label->setBackColor(kTransparentCColor);
+  label->setFrameColor(kTransparentCColor);
+  label->setHoriAlign(kCenterText);
+  container_->addView(label);
+  return label;
+}
+
+void BackPanel::showDisplay(CTextLabel* label, int32_t index) {
+  if (label == nullptr || effect_ == nullptr) return;
+  char text[64] = {};
+  engineDisplay(effect_, index, text);
+  label->setText(text);
+}
+
+void BackPanel::setControl(CControl* control, float value) {
+  if (control != nullptr) control->setValue(value);
+}
+
+void BackPanel::forwardToEffect(CControl* control) {
+  if (effect_ != nullptr) effect_->setParameter(control->getTag(), control->getValue());
+  control->setDirty(true);
+}
+
+void BackPanel::show() {
+  if (frame_ != nullptr && container_ != nullptr && !frame_->isChild(container_))
+    frame_->addView(container_);
+  shown_ = true;
+  if (calibration_ != nullptr) {
+    calibration_->setViewSize(calibrationRect());
+    calibration_->invalid();
+    calibration_->setValue(engineValue(kCalibrationTag));
+  }
+  setControl(calibrationText_, engineValue(kCalibrationTag));
+}
+
+void BackPanel::hide() {
+  if (container_ != nullptr && frame_ != nullptr && frame_->isChild(container_))
+    frame_->removeView(container_, false);
+  shown_ = false;
+}
+
+void BackPanel::close() {
+  calibration_ = nullptr;
+  calibrationText_ = nullptr;
+  shown_ = false;
+  if (container_ != nullptr) {
+    // Attached or not, this reference is the last one: the container goes.
+    if (frame_ != nullptr && frame_->isChild(container_)) frame_->removeView(container_, true);
+    else container_->forget();
+    container_ = nullptr;
+  }
+  frame_ = nullptr;
+}

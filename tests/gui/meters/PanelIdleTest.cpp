@@ -1,0 +1,288 @@
+// The panels' update cycle: what each idle tick reads from the engine and
+// hands the needle views (interpolation, infinite hold, overs, clamps,
+// settings synchronisation), the needles as drawn for real engine
+// readings, and how little of the frame a needle movement repaints.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "gui/meters/CZTKMeter2.h"
+#include "gui/meters/CZTKPPMMeter2.h"
+#include "gui/meters/CZTKPPMMeterFULLPANEL.h"
+#include "gui/meters/CZTKRMSMeter2.h"
+#include "gui/meters/CZTKRMSMeterFULLPANEL.h"
+#include "gui/meters/CZTKVUMeter2.h"
+#include "gui/meters/CZTKVUMeterFULLPANEL.h"
+#include "gui/meters/NeedleLaw.h"
+#include "tests/gui/meters/NeedleProbe.h"
+#include "tests/gui/meters/PanelFixture.h"
+
+namespace {
+
+constexpr double kDeg = 180.0 / 3.14159265358979323846;
+
+CZTKVUMeter2* vuView(CZTKMeterFULLPANEL* p, int ch) {
+  return static_cast<CZTKVUMeter2*>(ch == 0 ? p->getLeftMeter() : p->getRightMeter());
+}
+CZTKPPMMeter2* ppmView(CZTKMeterFULLPANEL* p, int ch) {
+  return static_cast<CZTKPPMMeter2*>(ch == 0 ? p->getLeftMeter() : p->getRightMeter());
+}
+CZTKRMSMeter2* rmsView(CZTKMeterFULLPANEL* p, int ch) {
+  return static_cast<CZTKRMSMeter2*>(ch == 0 ? p->getLeftMeter() : p->getRightMeter());
+}
+
+TEST_F(PanelTest, IdleHandsTheEnginesReadingsToTheViews) {
+  feedSine(0.1);
+  CZTKMeterFULLPANEL* vu = panel(kVU);
+  vu->idle(1.0);  // a whole block later: the current readings
+  VUmeter* e = effect().vuMeter();
+  for (int ch = 0; ch < 2; ++ch) {
+    EXPECT_FLOAT_EQ(vuView(vu, ch)->getNeedleValue(), static_cast<float>(e->needle(ch)));
+    EXPECT_FLOAT_EQ(vuView(vu, ch)->getHoldValue(), static_cast<float>(e->hold(ch)));
+  }
+  select(kRMS);
+  feedSine(0.5);
+  CZTKMeterFULLPANEL* rms = panel(kRMS);
+  rms->idle(1.0);
+  RMSMeter* r = effect().rmsMeter();
+  EXPECT_FLOAT_EQ(rmsView(rms, 0)->getNeedleValue(), static_cast<float>(r->level(0)));
+  EXPECT_FLOAT_EQ(rmsView(rms, 0)->getRmsValue(), static_cast<float>(std::sqrt(r->meanSquare(0)) * 1.4142));
+  select(kPPM);
+  feedSine(0.5);
+  CZTKMeterFULLPANEL* ppm = panel(kPPM);
+  ppm->idle(1.0);
+  EXPECT_FLOAT_EQ(ppmView(ppm, 1)->getNeedleValue(), static_cast<float>(effect().ppmMeter()->level(1)));
+}
+
+TEST_F(PanelTest, AFallingReadingIsInterpolatedAndSinksToTheFloorWhenBlocksStop) {
+  struct Case {
+    int meter;
+    float floor;
+  };
+  for (const Case c : {Case{kVU, -0.05f}, Case{kRMS, 0.0001f}, Case{kPPM, 0.0001f}}) {
+    select(c.meter);
+    feedSine(0.15);
+    feedSine(0.0, 1);  // one quiet block: the reading falls
+    CZTKMeterFULLPANEL* p = panel(c.meter);
+    p->idle(0.0);
+    const float start = c.meter == kVU ? vuView(p, 0)->getNeedleValue()
+                        : c.meter == kRMS ? rmsView(p, 0)->getNeedleValue()
+                                          : ppmView(p, 0)->getNeedleValue();
+    p->idle(0.5);
+    const float half = c.meter == kVU ? vuView(p, 0)->getNeedleValue()
+                       : c.meter == kRMS ? rmsView(p, 0)->getNeedleValue()
+                                         : ppmView(p, 0)->getNeedleValue();
+    EXPECT_LT(half, start) << c.meter;
+    // The host stopped processing: the fraction grows without bound.
+    p->idle(1000.0);
+    const float late = c.meter == kVU ? vuView(p, 0)->getNeedleValue()
+                       : c.meter == kRMS ? rmsView(p, 0)->getNeedleValue()
+                                         : ppmView(p, 0)->getNeedleValue();
+    EXPECT_FLOAT_EQ(late, c.floor) << c.meter;
+  }
+}
+
+TEST_F(PanelTest, InfiniteHoldKeepsTheHighestReadingUntilOversAreCleared) {
+  CZTKMeterFULLPANEL* p = panel(kVU);
+  VUmeter* e = effect().vuMeter();
+  effect().setParameter(5, 0.5f);  // infinite
+  ASSERT_EQ(e->holdMode(), 1);
+  feedSine(0.15, 60);
+  p->idle(1.0);
+  const float peak = vuView(p, 0)->getHoldValue();
+  EXPECT_GT(peak, 0.5f);
+  EXPECT_FLOAT_EQ(static_cast<float>(e->holdMax(0)), peak);
+  feedSine(0.01, 400);  // long enough for the engine's own hold to fall
+  p->idle(1.0);
+  EXPECT_LT(e->hold(0), peak);
+  EXPECT_FLOAT_EQ(vuView(p, 0)->getHoldValue(), peak);
+  EXPECT_FLOAT_EQ(static_cast<float>(e->shownHold(0)), peak);
+  // A click on a meter starts the maxima again.
+  click(100, 60);
+  p->idle(1.0);
+  EXPECT_FLOAT_EQ(vuView(p, 0)->getHoldValue(), static_cast<float>(e->hold(0)));
+  EXPECT_LT(vuView(p, 0)->getHoldValue(), peak);
+  // With the plain hold the engine's own hold shows.
+  effect().setParameter(5, 1.0f);
+  feedSine(0.15, 60);
+  feedSine(0.01, 400);
+  p->idle(1.0);
+  EXPECT_FLOAT_EQ(vuView(p, 1)->getHoldValue(), static_cast<float>(e->hold(1)));
+}
+
+TEST_F(PanelTest, OverLedIsFreshThenLatchedUntilAClick) {
+  for (int m : {kVU, kRMS, kPPM}) {
+    select(m);
+    CZTKMeterFULLPANEL* p = panel(m);
+    p->idle(1.0);
+    EXPECT_EQ(p->getLeftMeter()->getLedState(), CZTKMeter2::kLedOff) << m;
+    feedSine(1.5, 20);  // well over full scale
+    p->idle(1.0);
+    EXPECT_EQ(p->getLeftMeter()->getLedState(), CZTKMeter2::kLedFresh) << m;
+    EXPECT_EQ(p->getRightMeter()->getLedState(), CZTKMeter2::kLedFresh) << m;
+    feedSine(0.0, 2);
+    p->idle(1.0);
+    EXPECT_EQ(p->getLeftMeter()->getLedState(), CZTKMeter2::kLedLatched) << m;
+    click(100, 60);
+    p->idle(1.0);
+    EXPECT_EQ(p->getLeftMeter()->getLedState(), CZTKMeter2::kLedOff) << m;
+  }
+}
+
+TEST_F(PanelTest, ReadingsBeyondTheScaleAreClamped) {
+  feedSine(8.0, 200);  // far beyond every scale
+  panel(kVU)->idle(1.0);
+  EXPECT_FLOAT_EQ(vuView(panel(kVU), 0)->getNeedleValue(), 1.5f);
+  select(kPPM);
+  feedSine(0.0, 200);  // silence: a reading of 0
+  panel(kPPM)->idle(1.0);
+  EXPECT_FLOAT_EQ(ppmView(panel(kPPM), 0)->getNeedleValue(), 0.0001f);
+}
+
+TEST_F(PanelTest, IdleBringsTheEngineInLineWithTheSharedSettings) {
+  // Another instance in the same session changes a VU option.
+  Templete other(scriptedHostCallback);
+  ASSERT_EQ(effect().calibrationMode(), other.calibrationMode());
+  other.setParameter(84, 0.9f);
+  EXPECT_NE(effect().getParameter(84), 0.9f);
+  CZTKMeterFULLPANEL* p = panel(kVU);
+  toggleBack(p);  // back panel open
+  p->idle(1.0);
+  EXPECT_FLOAT_EQ(effect().getParameter(84), 0.9f);
+  EXPECT_FLOAT_EQ(findTag(p->getBackPanel()->getContainer(), 84)->getValue(), 0.9f);
+}
+
+TEST_F(PanelTest, HiddenAndClosedPanelsIgnoreIdle) {
+  feedSine(0.7);
+  CZTKMeterFULLPANEL* ppm = panel(kPPM);  // hidden, but open
+  ppm->idle(1.0);  // the editor never does this, but it must be harmless
+  ppm->close();
+  ppm->idle(1.0);
+  ppm->setParameter(5, 1.0f);
+  CControl probe(CRect(0, 0, 1, 1), nullptr, 67);
+  effect().calls.clear();
+  ppm->valueChanged(&probe);
+  EXPECT_FALSE(effect().received(67));
+}
+
+// ---- drawn from real readings ----
+
+// The needle of `view` measured in a render of the frame: against the
+// same frame with that needle set to two far readings.
+template <typename View>
+NeedleFind measureNeedle(View* view, float far1, float far2, const std::function<Image()>& render) {
+  const float value = view->getNeedleValue();
+  const Image with = render();
+  view->setNeedleValue(far1);
+  const Image a = render();
+  view->setNeedleValue(far2);
+  const Image b = render();
+  view->setNeedleValue(value);
+  return findNeedle(with, {&a, &b}, view->getViewSize(), view->getPivot());
+}
+
+TEST_F(PanelTest, SignalMovesEachPanelsNeedlesToTheLawsAngle) {
+  struct Case {
+    int meter;
+    double amplitude;
+    float far1, far2;
+  };
+  const Case cases[] = {{kVU, 0.1, 0.0f, 1.45f}, {kRMS, 0.3, 0.0001f, 3.0f}, {kPPM, 0.2, 0.05f, 10.0f}};
+  for (const Case& c : cases) {
+    select(c.meter);
+    feedSine(c.amplitude, 120);
+    CZTKMeterFULLPANEL* p = panel(c.meter);
+    p->idle(1.0);
+    for (int ch = 0; ch < 2; ++ch) {
+      float value = 0;
+      NeedleFind n;
+      auto render = [this] { return Image::render(frame()); };
+      if (c.meter == kVU) {
+        value = vuView(p, ch)->getNeedleValue();
+        n = measureNeedle(vuView(p, ch), c.far1, c.far2, render);
+      } else if (c.meter == kRMS) {
+        value = rmsView(p, ch)->getNeedleValue();
+        rmsView(p, ch)->setRmsValue(c.far1);
+        n = measureNeedle(rmsView(p, ch), c.far1, c.far2, render);
+      } else {
+        value = ppmView(p, ch)->getNeedleValue();
+        n = measureNeedle(ppmView(p, ch), c.far1, c.far2, render);
+      }
+      const auto meter = c.meter == kVU ? NeedleLaw::kVu : c.meter == kRMS ? NeedleLaw::kRms : NeedleLaw::kPpm;
+      EXPECT_GT(n.pixels, 40) << c.meter;
+      EXPECT_NEAR(n.degrees, NeedleLaw::angle(meter, value) * kDeg, 0.25) << "meter " << c.meter << " ch " << ch;
+      EXPECT_GT(value, 0.05f) << "a reading that moves the needle";
+    }
+  }
+}
+
+TEST_F(PanelTest, HoldMarkerIsDrawnOnlyWhenTheHoldModeSaysSo) {
+  feedSine(0.1, 60);
+  CZTKMeterFULLPANEL* p = panel(kVU);
+  effect().setParameter(5, 0.0f);
+  p->idle(1.0);
+  const Image off = render();
+  effect().setParameter(5, 1.0f);
+  p->idle(1.0);
+  const Image on = render();
+  CZTKVUMeter2* v = vuView(p, 0);
+  const NeedleFind marker = findNeedle(on, {&off}, v->getViewSize(), v->getPivot());
+  EXPECT_GT(marker.pixels, 10);
+  EXPECT_NEAR(marker.degrees, NeedleLaw::vuAngle(v->getHoldValue()) * kDeg, 1.0);
+  EXPECT_NEAR(marker.meanRadius, (121 + 134) / 2.0, 2.0);
+  effect().setParameter(5, 0.2f);  // rounds to off
+  p->idle(1.0);
+  EXPECT_EQ(changedPixels(render(), off, CRect(0, 0, 586, 169), 0), 0);
+}
+
+TEST_F(PanelTest, BackPanelsShowTheirKnobsOverTheFront) {
+  const Image knobs = resourceImage(10003);
+  ASSERT_FALSE(knobs.empty());
+  struct Case {
+    int meter;
+    int32_t tag;
+    float value;
+    int frame;  // of the 51-frame knob filmstrip
+  };
+  const Case cases[] = {{kVU, 88, 0.0f, 15},   {kVU, 88, 1.0f, 35},  {kVU, 89, 1.0f, 48},
+                        {kVU, 90, 0.0f, 5},    {kVU, 84, 1.0f, 50},  {kPPM, 99, 1.0f, 45},
+                        {kRMS, 79, 0.0f, 0},   {kRMS, 72, 0.5f, 25}, {kPPM, 96, 0.0f, 0}};
+  for (const Case& c : cases) {
+    select(c.meter);
+    effect().setParameter(c.tag, c.value);
+    CZTKMeterFULLPANEL* p = panel(c.meter);
+    if (!p->getBackPanel()->isShown()) toggleBack(p);
+    const Image image = render();
+    const CRect r = findTag(p->getBackPanel()->getContainer(), c.tag)->getViewSize();
+    EXPECT_TRUE(showsBitmap(image, r, knobs, 0, c.frame * 41)) << c.tag << " at " << c.value;
+    // The needles are covered.
+    const Image back = resourceImage(c.meter == kVU ? 40000 : c.meter == kRMS ? 41000 : 42000);
+    EXPECT_TRUE(showsBitmap(image, CRect(300, 110, 330, 125), back, 300, 110)) << c.meter;
+  }
+}
+
+// ---- repainting ----
+
+TEST_F(PanelTest, ANeedleMovementRepaintsOnlyTheMeterViews) {
+  for (int m : {kVU, kRMS, kPPM}) {
+    select(m);
+    render();
+    frame()->idle();
+    render();  // everything drawn, nothing left invalid
+    ASSERT_TRUE(frame()->getInvalidRect().isEmpty());
+    feedSine(0.4, 30);
+    panel(m)->idle(1.0);
+    frame()->idle();
+    CRect both = panel(m)->getLeftMeter()->getViewSize();
+    both.unite(panel(m)->getRightMeter()->getViewSize());
+    EXPECT_EQ(frame()->getInvalidRect(), both) << m;
+    render();
+    // Nothing moved: nothing to repaint.
+    panel(m)->idle(1.0);
+    frame()->idle();
+    EXPECT_TRUE(frame()->getInvalidRect().isEmpty()) << m;
+  }
+}
+
+}  // namespace
