@@ -40,7 +40,8 @@ void CZTKLatencyControl::draw(CDrawContext* context) {
   context->setFont(kNormalFontSmaller, 11, kBoldFace);
   for (int i = 0; i < 3; ++i) {
     const CCoord left = size_.left + 3 + 7 * i;
-    context->drawString(digits[i], CRect(left, size_.top + 16, left + 6, size_.top + 28), kCenterText);
+    context->drawString(digits[i], CRect(left, size_.top + 16, left + 6, size_.top + 28),
+                        kCenterText);
   }
   if (bitmap != nullptr) {
     bitmap->draw(context, size_, CPoint(0, kFrameHeight));
@@ -61,8 +62,10 @@ CMouseEventResult CZTKLatencyControl::onMouseDown(CPoint& where, const CButtonSt
   const CCoord centre = size_.left + size_.getWidth() / 2;
   if (std::fabs(where.x - centre) <= kArrowHalfWidth) {
     int direction = 0;
-    if (where.y <= size_.top + kUpArrowBottom) direction = 1;
-    else if (where.y >= size_.top + kDownArrowTop) direction = -1;
+    if (where.y <= size_.top + kUpArrowBottom)
+      direction = 1;
+    else if (where.y >= size_.top + kDownArrowTop)
+      direction = -1;
     if (direction != 0) {
       stepBy(static_cast<float>(direction) * (fine ? kFineStep : kStep));
       valueChanged();
@@ -104,8 +107,10 @@ CMouseEventResult CZTKLatencyControl::onMouseUp(CPoint& where, const CButtonStat
 
 bool CZTKLatencyControl::onWheel(const CPoint& where, float distance, const CButtonState& buttons) {
   float d = distance;
-  if (d > 0.1f) d = 1.0f;
-  else if (d < -0.1f) d = -1.0f;
+  if (d > 0.1f)
+    d = 1.0f;
+  else if (d < -0.1f)
+    d = -1.0f;
   float step = getWheelInc();
   if ((buttons.getModifierState() & kShift) != 0) step *= wheelFineFactor_;
   const float before = value_;

@@ -6,7 +6,8 @@
 // can act. Frames, stacked: off; on but inactive (Process off); on and active.
 class StripActiveButton : public CZTKOnOffButtonAH {
  public:
-  StripActiveButton(const CRect& size, CControlListener* listener, int32_t tag, CBitmap* background);
+  StripActiveButton(const CRect& size, CControlListener* listener, int32_t tag,
+                    CBitmap* background);
 
   void draw(CDrawContext* context) override;
   void setActive(int active) override;

@@ -20,19 +20,20 @@ bool StripEditor::createContainer(CFrame* frame, CBitmap* bitmap, CCoord height)
   if (frame == nullptr || bitmap == nullptr) return false;
   height_ = height;
   // Our own reference: the container outlives its stays in the frame.
-  container_ = new CViewContainer(CRect(0, kMeterHeight, kWidth, kMeterHeight + height), frame,
-                                  bitmap);
+  container_ =
+      new CViewContainer(CRect(0, kMeterHeight, kWidth, kMeterHeight + height), frame, bitmap);
   return true;
 }
 
 void StripEditor::addToContainer(CView* view) {
-  if (container_ != nullptr) container_->addView(view);
-  else view->forget();
+  if (container_ != nullptr)
+    container_->addView(view);
+  else
+    view->forget();
 }
 
 bool StripEditor::owns(const CControl* control) const {
-  return container_ != nullptr && control != nullptr &&
-         control->getParentView() == container_;
+  return container_ != nullptr && control != nullptr && control->getParentView() == container_;
 }
 
 void StripEditor::showAt(const CPoint& position) {

@@ -109,7 +109,8 @@ TEST_F(LatencyControl, OtherPressesDragVertically) {
 TEST_F(LatencyControl, DoubleClickOnTheDigitsAsksForTheHostLatency) {
   lag->setValue(0.9f);
   lag->setDefaultValue(0.0f);
-  EXPECT_EQ(press(23, 25, kLButton | kDoubleClick), kMouseDownEventHandledButDontNeedMovedOrUpEvents);
+  EXPECT_EQ(press(23, 25, kLButton | kDoubleClick),
+            kMouseDownEventHandledButDontNeedMovedOrUpEvents);
   ASSERT_EQ(rec.adopt, std::vector<bool>({true}));
   EXPECT_EQ(rec.values[0], 0.0f);
   EXPECT_FALSE(lag->isEditing());
@@ -145,6 +146,7 @@ std::vector<Image> digitBoxes(CFrame* frame, CZTKLatencyControl* lag, float valu
   lag->setValue(value);
   const Image image = Image::render(frame);
   std::vector<Image> boxes;
+  if (image.empty()) return boxes;
   for (int i = 0; i < 3; ++i) {
     Image box;
     box.width = 6;
@@ -159,7 +161,7 @@ std::vector<Image> digitBoxes(CFrame* frame, CZTKLatencyControl* lag, float valu
 
 TEST_F(LatencyControl, DrawsThreeDigitsWithLeadingZeros) {
   const auto zeros = digitBoxes(frame, lag, 0.0f);
-  if (zeros[0].empty() || zeros[0].rgba.size() != 6 * 12 * 4) GTEST_SKIP() << "no offscreen drawing";
+  if (zeros.empty()) GTEST_SKIP() << "no offscreen drawing";
   // The zero is drawn in every box, leading ones included, and alike in each.
   for (int i = 0; i < 3; ++i) {
     int dark = 0;

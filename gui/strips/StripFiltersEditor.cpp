@@ -1,0 +1,260 @@
+#include "gui/strips/StripFiltersEditor.h"
+
+#include "core/ParameterTable.h"
+#include "core/Templete.h"
+#include "gui/controls/CMyTextEditAH.h"
+#include "gui/controls/COnOffButtonH.h"
+#include "gui/controls/CZTKOnOffButtonAH.h"
+#include "gui/controls/CZTKSliderAH.h"
+#include "gui/strips/StripActiveButton.h"
+#include "gui/strips/TypedFrequency.h"
+#include "gui/toolkit/CBitmap.h"
+#include "gui/toolkit/CFontDesc.h"
+#include "gui/toolkit/CMovieBitmap.h"
+#include "gui/toolkit/CViewContainer.h"
+
+namespace {
+
+constexpr int32_t kHighPassReadoutTag = 70;
+constexpr int32_t kLowPassReadoutTag = 71;
+constexpr int32_t kCaptionTag = 102;
+
+// A control's rectangle: its top-left and one frame of its bitmap.
+CRect frameRect(CCoord x, CCoord y, CBitmap* bitmap, int frames) {
+  if (bitmap == nullptr) return CRect(x, y, x, y);
+  return CRect(x, y, x + bitmap->getWidth(), y + bitmap->getHeight() / frames);
+}
+
+// Loads a bitmap for a control; the control keeps its own reference.
+class Art {
+ public:
+  explicit Art(int32_t id) : bitmap_(new CBitmap(id)) {}
+  ~Art() { bitmap_->forget(); }
+  Art(const Art&) = delete;
+  Art& operator=(const Art&) = delete;
+  CBitmap* get() const { return bitmap_->isLoaded() ? bitmap_ : nullptr; }
+
+ private:
+  CBitmap* bitmap_;
+};
+
+}  // namespace
+
+StripFiltersEditor::StripFiltersEditor(CControlListener* editor, Templete* effect)
+    : StripEditor(editor, effect) {}
+
+StripFiltersEditor::~StripFiltersEditor() { close(); }
+
+float StripFiltersEditor::parameter(int32_t index) const {
+  return effect_ != nullptr ? effect_->getParameter(index) : 0.0f;
+}
+
+CCoord StripFiltersEditor::readoutLeft(bool lowPass, float value) {
+  return (lowPass ? kLowPassReadoutLeft : kHighPassReadoutLeft) + kReadoutTravel * value;
+}
+
+bool StripFiltersEditor::open(CFrame* frame, CBitmap* bitmap, bool expanded) {
+  close();
+  if (!createContainer(frame, bitmap, expanded ? kExpandedHeight : kCollapsedHeight)) return false;
+  if (expanded) {
+    {
+      Art art(10020);  // three 31 x 30 frames
+      procFlt_ = add(new StripActiveButton(frameRect(541, 4, art.get(), 3), editor_,
+                                           params::kProcFlt, art.get()));
+      procFlt_->setActive(1);
+      procFlt_->setValue(parameter(params::kProcFlt));
+    }
+    {
+      Art art(10025);
+      showFlt_ = add(
+          new COnOffButtonH(frameRect(574, 0, art.get(), 2), editor_, params::kShowFlt, art.get()));
+      showFlt_->setValue(parameter(params::kShowFlt));
+    }
+    {
+      Art art(10021);
+      hpStat_ = add(new CZTKOnOffButtonAH(frameRect(16, 20, art.get(), 2), editor_, params::kHPStat,
+                                          art.get()));
+      lpStat_ = add(new CZTKOnOffButtonAH(frameRect(281, 20, art.get(), 2), editor_,
+                                          params::kLPStat, art.get()));
+      for (CZTKOnOffButtonAH* b : {hpStat_, lpStat_}) b->setWheelDirectional(false);
+      hpStat_->setValue(parameter(params::kHPStat));
+      lpStat_->setValue(parameter(params::kLPStat));
+    }
+    {
+      Art handle(10024);
+      // The toolkit's handle range is the handle's travel; the 162-pixel
+      // slider holds the 19-pixel handle, so it travels 143.
+      const CCoord handleWidth = handle.get() != nullptr ? handle.get()->getWidth() : 0;
+      const auto travel = static_cast<int32_t>(162 - handleWidth);
+      hpFreq_ = add(new CZTKSliderAH(CRect(58, 10, 220, 42), editor_, params::kHPFreq, CPoint(0, 0),
+                                     travel, handle.get(), nullptr));
+      lpFreq_ = add(new CZTKSliderAH(CRect(323, 10, 485, 42), editor_, params::kLPFreq,
+                                     CPoint(0, 0), travel, handle.get(), nullptr));
+      for (CZTKSliderAH* s : {hpFreq_, lpFreq_}) {
+        s->setFineFactor(0.1f);
+        s->setWheelStep(0.025f);
+        s->setWheelFineFactor(0.1f);
+        s->setActive(1);
+      }
+      hpFreq_->setValue(parameter(params::kHPFreq));
+      lpFreq_->setValue(parameter(params::kLPFreq));
+    }
+    {
+      Art art(31001);
+      hpSlope_ = add(new CZTKOnOffButtonAH(frameRect(223, 8, art.get(), 2), editor_,
+                                           params::kHPSlope, art.get()));
+      lpSlope_ = add(new CZTKOnOffButtonAH(frameRect(489, 8, art.get(), 2), editor_,
+                                           params::kLPSlope, art.get()));
+      for (CZTKOnOffButtonAH* b : {hpSlope_, lpSlope_}) {
+        b->setWheelDirectional(true);
+        b->setWheelNotInverted(true);
+      }
+      hpSlope_->setValue(parameter(params::kHPSlope));
+      lpSlope_->setValue(parameter(params::kLPSlope));
+    }
+    for (bool lowPass : {false, true}) {
+      const float v = parameter(lowPass ? params::kLPFreq : params::kHPFreq);
+      const CCoord left = readoutLeft(lowPass, v);
+      char text[64] = {};
+      if (effect_ != nullptr)
+        effect_->getParameterDisplay(lowPass ? params::kLPFreq : params::kHPFreq, text);
+      auto* readout =
+          add(new CMyTextEditAH(CRect(left, 0, left + kReadoutWidth, 15), editor_,
+                                lowPass ? kLowPassReadoutTag : kHighPassReadoutTag, text, bitmap));
+      readout->setFontColor(CColor{170, 170, 170, 255});
+      readout->setFont(kNormalFontVerySmall);
+      readout->setActive(1);
+      (lowPass ? lpReadout_ : hpReadout_) = readout;
+    }
+  } else {
+    {
+      Art art(10025);
+      showFlt_ = add(
+          new COnOffButtonH(frameRect(574, 0, art.get(), 2), editor_, params::kShowFlt, art.get()));
+      showFlt_->setValue(parameter(params::kShowFlt));
+    }
+    {
+      Art art(10102);
+      caption_ =
+          add(new CMovieBitmap(frameRect(503, 2, art.get(), 1), editor_, kCaptionTag, art.get()));
+      caption_->setValue(0.0f);
+    }
+    {
+      Art art(10103);  // three 12 x 12 frames
+      procFlt_ = add(new StripActiveButton(frameRect(547, 1, art.get(), 3), editor_,
+                                           params::kProcFlt, art.get()));
+      procFlt_->setActive(1);
+      procFlt_->setValue(parameter(params::kProcFlt));
+    }
+  }
+  setProcessState(parameter(params::kProcess));
+  return true;
+}
+
+void StripFiltersEditor::clearControls() {
+  procFlt_ = nullptr;
+  showFlt_ = nullptr;
+  hpStat_ = lpStat_ = hpSlope_ = lpSlope_ = nullptr;
+  hpFreq_ = lpFreq_ = nullptr;
+  hpReadout_ = lpReadout_ = nullptr;
+  caption_ = nullptr;
+}
+
+CControl* StripFiltersEditor::controlFor(int32_t tag) const {
+  switch (tag) {
+    case params::kShowFlt:
+      return showFlt_;
+    case params::kProcFlt:
+      return procFlt_;
+    case params::kHPStat:
+      return hpStat_;
+    case params::kHPSlope:
+      return hpSlope_;
+    case params::kHPFreq:
+      return hpFreq_;
+    case params::kLPStat:
+      return lpStat_;
+    case params::kLPSlope:
+      return lpSlope_;
+    case params::kLPFreq:
+      return lpFreq_;
+    default:
+      return nullptr;
+  }
+}
+
+void StripFiltersEditor::placeReadout(bool lowPass, float value) {
+  CMyTextEditAH* readout = getReadout(lowPass);
+  if (readout == nullptr) return;
+  CRect r = readout->getViewSize();
+  const CCoord left = readoutLeft(lowPass, value);
+  readout->setViewSize(CRect(left, r.top, left + kReadoutWidth, r.bottom));
+  char text[64] = {};
+  if (effect_ != nullptr)
+    effect_->getParameterDisplay(lowPass ? params::kLPFreq : params::kHPFreq, text);
+  readout->setText(text);
+}
+
+void StripFiltersEditor::showAt(const CPoint& position) {
+  StripEditor::showAt(position);
+  if (container_ == nullptr) return;
+  for (int32_t tag : {params::kProcFlt, params::kShowFlt, params::kHPStat, params::kLPStat,
+                      params::kHPFreq, params::kLPFreq, params::kHPSlope, params::kLPSlope})
+    if (CControl* c = controlFor(tag)) c->setValue(parameter(tag));
+  placeReadout(false, parameter(params::kHPFreq));
+  placeReadout(true, parameter(params::kLPFreq));
+  setProcessState(parameter(params::kProcess));
+  container_->invalid();
+}
+
+void StripFiltersEditor::setParameter(int32_t index, float value) {
+  switch (index) {
+    case params::kShowFlt:
+    case params::kProcFlt:
+    case params::kHPStat:
+    case params::kHPSlope:
+    case params::kLPStat:
+    case params::kLPSlope:
+      if (CControl* c = controlFor(index)) c->setValue(value);
+      break;
+    case params::kHPFreq:
+    case params::kLPFreq: {
+      const bool lowPass = index == params::kLPFreq;
+      if (CControl* c = controlFor(index)) c->setValue(value);
+      placeReadout(lowPass, value);
+      if (container_ != nullptr) container_->invalid();
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void StripFiltersEditor::valueChanged(CControl* control) {
+  if (!shown_ || effect_ == nullptr || !owns(control)) return;
+  const int32_t tag = control->getTag();
+  if (tag >= params::kShowFlt && tag <= params::kLPFreq) {
+    effect_->setParameterAutomated(tag, control->getValue());
+    control->setDirty();
+  } else if (tag == kHighPassReadoutTag && control == hpReadout_) {
+    // The readout keeps what was typed until the effect's display text
+    // comes back through setParameter.
+    effect_->setParameterAutomated(params::kHPFreq, typedHighPassValue(hpReadout_->getText()));
+  } else if (tag == kLowPassReadoutTag && control == lpReadout_) {
+    effect_->setParameterAutomated(params::kLPFreq, typedLowPassValue(lpReadout_->getText()));
+  }
+}
+
+void StripFiltersEditor::setProcessState(float value) {
+  const int active = static_cast<int>(value + 0.5f);
+  for (CZTKOnOffButtonAH* b :
+       {static_cast<CZTKOnOffButtonAH*>(procFlt_), hpStat_, lpStat_, hpSlope_, lpSlope_})
+    if (b != nullptr) b->setActive(active);
+  for (CZTKSliderAH* s : {hpFreq_, lpFreq_}) {
+    if (s == nullptr) continue;
+    s->setActive(active);
+    s->invalid();
+  }
+  for (CMyTextEditAH* r : {hpReadout_, lpReadout_})
+    if (r != nullptr) r->setActive(active);
+}

@@ -1,0 +1,207 @@
+// Our host opens an editor holding the two strips of the real effect in a
+// real window, and works them with real input.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/ParameterTable.h"
+#include "tools/host/EditorSession.h"
+#include "tools/host/PluginModule.h"
+
+namespace {
+
+using vsthost::EditorSession;
+using vsthost::PluginInstance;
+using vsthost::PluginModule;
+
+constexpr float kMs = 1.0f / 999.0f;
+
+class StripsEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override { start(0); }
+  void TearDown() override {
+    session_.reset();
+    plugin_.reset();
+  }
+  // A fresh instance whose host reports `latency` samples at 48 kHz.
+  void start(intptr_t latency) {
+    session_.reset();
+    plugin_.reset();
+    std::string error;
+    module_ = PluginModule::load(MORVANE_STRIPS_PLUGIN, &error);
+    ASSERT_NE(module_, nullptr) << error;
+    plugin_ = std::make_unique<PluginInstance>(module_);
+    plugin_->setOutputLatency(latency);
+    ASSERT_TRUE(plugin_->instantiate(&error)) << error;
+    plugin_->open(48000.0f, 512);
+    plugin_->resume();
+    // Both strips shown and expanded: filters at y 169, label at y 222.
+    for (int32_t i : {params::kProcess, params::kStrips, params::kShowFlt, params::kShowLbl})
+      plugin_->setParameter(i, 1.0f);
+    session_ = std::make_unique<EditorSession>(*plugin_);
+    ASSERT_TRUE(session_->open(&error)) << error;
+    session_->idleFor(50);
+  }
+  float last(int32_t index) const {
+    float value = NAN;
+    for (const auto& e : plugin_->automation())
+      if (e.index == index) value = e.value;
+    return value;
+  }
+  void shot(const std::string& name) {
+    session_->moveTo(2, 2);
+    session_->idleFor(50);
+    session_->saveScreenshot(std::string(MORVANE_TEST_OUTPUT_DIR) + "/" + name + ".png");
+  }
+
+  std::shared_ptr<PluginModule> module_;
+  std::unique_ptr<PluginInstance> plugin_;
+  std::unique_ptr<EditorSession> session_;
+};
+
+TEST_F(StripsEndToEnd, ProcessOffGreysTheFiltersAndTheirClicksDoNothing) {
+  shot("strips-process-on");
+  const float hpStat = plugin_->getParameter(params::kHPStat);
+  plugin_->setParameter(params::kProcess, 0.0f);
+  session_->idleFor(50);
+  shot("strips-process-off");
+  session_->click(34, 195);      // high-pass on/off
+  session_->wheel(237, 189, 1);  // high-pass slope
+  session_->drag(130, 195, 170, 195);
+  session_->idleFor(50);
+  EXPECT_EQ(plugin_->getParameter(params::kHPStat), hpStat);
+  EXPECT_TRUE(std::isnan(last(params::kHPStat)));
+  EXPECT_TRUE(std::isnan(last(params::kHPFreq)));
+  plugin_->setParameter(params::kProcess, 1.0f);
+  session_->idleFor(50);
+  session_->click(34, 195);
+  EXPECT_NE(plugin_->getParameter(params::kHPStat), hpStat);
+  EXPECT_EQ(last(params::kHPStat), plugin_->getParameter(params::kHPStat));
+}
+
+TEST_F(StripsEndToEnd, DraggingTheHighPassHandleSetsItsFrequency) {
+  plugin_->setParameter(params::kHPFreq, 0.5f);
+  session_->idleFor(50);
+  // The handle's middle: 58 + 0.5 x 143 + 9.5 = 139; 28.6 pixels is 0.2.
+  session_->drag(139, 195, 168, 195, 20);
+  EXPECT_NEAR(last(params::kHPFreq), 0.5f + 29.0f / 143.0f, 0.004f);
+  shot("strips-hp-dragged");
+}
+
+TEST_F(StripsEndToEnd, LagArrowsAndDoubleClickAdoptTheHostLatency) {
+  start(576);  // 12 ms at 48 kHz
+  plugin_->setParameter(params::kLagTime, 1.0f);
+  session_->idleFor(50);
+  session_->click(554, 228);  // up arrow at 999
+  EXPECT_EQ(last(params::kLagTime), 1.0f);
+  session_->click(554, 255);  // down arrow
+  EXPECT_NEAR(last(params::kLagTime), 989 * kMs, 1e-5f);
+  session_->idleFor(500);  // no double click with the earlier presses
+  session_->doubleClick(554, 244);
+  EXPECT_NEAR(last(params::kLagTime), 12 * kMs, 1e-5f);
+  EXPECT_NEAR(plugin_->getParameter(params::kLagTime), 12 * kMs, 1e-5f);
+  shot("strips-lag-12");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StripsEndToEnd, ClickingTheTapeOpensItsFieldAndTheSpriteWalks) {
+  session_->click(270, 240);
+  session_->idleFor(100);
+  vsthost::Screenshot a, b;
+  ASSERT_TRUE(session_->screenshot(&a));
+  session_->saveScreenshot(std::string(MORVANE_TEST_OUTPUT_DIR) + "/strips-tape-editing.png");
+  session_->idleFor(400);
+  ASSERT_TRUE(session_->screenshot(&b));
+  session_->saveScreenshot(std::string(MORVANE_TEST_OUTPUT_DIR) + "/strips-tape-editing-later.png");
+  // Only the sprite's corner of the tape changes while nothing is typed.
+  int changed = 0, outside = 0;
+  for (int32_t y = 222; y < 261; ++y)
+    for (int32_t x = 0; x < 586; ++x) {
+      const size_t i = (static_cast<size_t>(y) * a.width + x) * 4;
+      if (a.rgba[i] == b.rgba[i] && a.rgba[i + 1] == b.rgba[i + 1] && a.rgba[i + 2] == b.rgba[i + 2])
+        continue;
+      ++changed;
+      if (x < 523 - 67 - 2 || x >= 523 + 2) ++outside;
+    }
+  EXPECT_GT(changed, 0);
+  EXPECT_EQ(outside, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StripsEndToEnd, TheTogglesCollapseAndExpandTheirStrips) {
+  session_->click(579, 174);  // the filters strip's toggle
+  EXPECT_EQ(last(params::kShowFlt), 0.0f);
+  // The label strip moved up under the 13-pixel filters bar: its toggle too.
+  session_->click(579, 186);
+  EXPECT_EQ(last(params::kShowLbl), 0.0f);
+  shot("strips-both-collapsed");
+  session_->click(579, 174);
+  session_->click(579, 226);
+  EXPECT_EQ(last(params::kShowFlt), 1.0f);
+  EXPECT_EQ(last(params::kShowLbl), 1.0f);
+  shot("strips-both-expanded");
+}
+
+}  // namespace
+
+namespace {
+
+// The tape label's pixels, to compare what two windows show.
+std::vector<uint8_t> tapePixels(EditorSession& session) {
+  vsthost::Screenshot s;
+  std::vector<uint8_t> out;
+  if (!session.screenshot(&s)) return out;
+  for (int32_t y = 223; y < 257; ++y)
+    for (int32_t x = 17; x < 523; ++x) {
+      const size_t i = (static_cast<size_t>(y) * s.width + x) * 4;
+      out.insert(out.end(), s.rgba.begin() + i, s.rgba.begin() + i + 3);
+    }
+  return out;
+}
+
+TEST_F(StripsEndToEnd, ATypedLabelComesBackAfterAStateChunkRoundTrip) {
+  session_->click(270, 240);
+  session_->idleFor(100);
+  session_->typeText("Snare top");
+  ASSERT_TRUE(session_->pressKey("Return"));
+  session_->moveTo(2, 2);
+  session_->idleFor(100);
+  shot("strips-label-typed");
+  const std::vector<uint8_t> typed = tapePixels(*session_);
+  const std::vector<uint8_t> chunk = plugin_->getChunk();
+  const std::string bytes(chunk.begin(), chunk.end());
+  EXPECT_NE(bytes.find("Snare top"), std::string::npos);
+
+  // A fresh instance shows its own label until the chunk arrives.
+  start(0);
+  session_->moveTo(2, 2);
+  session_->idleFor(100);
+  EXPECT_NE(tapePixels(*session_), typed);
+  plugin_->setChunk(chunk);
+  session_->idleFor(100);
+  EXPECT_EQ(tapePixels(*session_), typed);
+  shot("strips-label-restored");
+}
+
+TEST_F(StripsEndToEnd, TypedOneKSetsTheHighPassFrequency) {
+  plugin_->setParameter(params::kHPFreq, 0.0f);
+  session_->idleFor(50);
+  session_->click(66, 176);  // the readout over the handle at its left end
+  session_->idleFor(50);
+  session_->typeText("1k");
+  ASSERT_TRUE(session_->pressKey("Return"));
+  session_->idleFor(50);
+  EXPECT_NEAR(last(params::kHPFreq), std::log(50.0f) / std::log(100.0f), 1e-5f);
+  shot("strips-hp-1k");
+}
+
+}  // namespace
