@@ -16,7 +16,8 @@ using vsthost::EditorSession;
 using vsthost::PluginInstance;
 using vsthost::PluginModule;
 
-const std::string kE = "\xC3\xA9";  // é
+const std::string kE = "\xC3\xA9";       // é
+const std::string kEuro = "\xE2\x82\xAC";  // €
 
 class TextEntryEndToEnd : public ::testing::Test {
  protected:
@@ -68,11 +69,13 @@ TEST_F(TextEntryEndToEnd, TypingReplacesTheSelectionAndEnterCommitsOnce) {
 
 TEST_F(TextEntryEndToEnd, FortyCharactersGiveTheLabelItsFirst29) {
   clickEdit(TextEntryScene::kPlainTag);
-  // Characters 29 to 40 take two bytes each: a cut by bytes would split one.
-  const std::string typed = std::string(28, 'x') + kE + kE + kE + kE + kE + kE + kE + kE + kE + kE +
-                            kE + kE;
+  // Characters 28 to 40 take two and three bytes: a cut by bytes would
+  // split one. The euro sign is on no key of the layout: typed through a
+  // key given its symbol, it arrives as the input method decodes it.
+  std::string typed = std::string(27, 'x') + kEuro;
+  for (int i = 0; i < 12; ++i) typed += kE;
   session_->typeText(typed);
-  const std::string first29 = std::string(28, 'x') + kE;
+  const std::string first29 = std::string(27, 'x') + kEuro + kE;
   EXPECT_EQ(label(TextEntryScene::kPlainTag), first29);
   key("Tab");
   EXPECT_EQ(reported(TextEntryScene::kPlainTag), "1|" + first29);
