@@ -332,8 +332,7 @@ TEST_F(TextEditControls, GatedEditIgnoresInputAndExplainsWhy) {
 TEST_F(TextEditControls, LeavingTheFrameClosesTheFieldWithoutReport) {
   click(trim_);
   platform_->field->type("12");
-  trim_->remember();
-  trim_->getParentView()->removeView(trim_, false);
+  trim_->getParentView()->removeView(trim_, false);  // the reference is ours now
   EXPECT_EQ(platform_->field, nullptr);
   EXPECT_EQ(trim_->getText(), std::string("0.0 dB"));
   EXPECT_TRUE(listener_.reports.empty());
