@@ -16,8 +16,11 @@ class StripRender : public StripTest {
  protected:
   Image render(const char* name) {
     const Image image = Image::render(editor->getFrame());
+#ifndef _WIN32
+    // Wine's PNG encoder needs most of a minute for one of these.
     const std::string path = std::string(MORVANE_TEST_OUTPUT_DIR) + "/strip-" + name + ".png";
     if (!image.empty()) image.writePNG(path);
+#endif
     return image;
   }
   // The bounding box of the pixels that differ between two renders.

@@ -54,7 +54,14 @@ class StripsEndToEnd : public ::testing::Test {
   void shot(const std::string& name) {
     session_->moveTo(2, 2);
     session_->idleFor(50);
+    save(name);
+  }
+  // Kept in the build tree for a person to look at; not under Wine, whose
+  // PNG encoder needs most of a minute for one.
+  void save(const std::string& name) {
+#ifndef _WIN32
     session_->saveScreenshot(std::string(MORVANE_TEST_OUTPUT_DIR) + "/" + name + ".png");
+#endif
   }
 
   std::shared_ptr<PluginModule> module_;
@@ -111,14 +118,17 @@ TEST_F(StripsEndToEnd, LagArrowsAndDoubleClickAdoptTheHostLatency) {
 namespace {
 
 TEST_F(StripsEndToEnd, ClickingTheTapeOpensItsFieldAndTheSpriteWalks) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the native edit box covers the whole tape, sprite included";
+#endif
   session_->click(270, 240);
   session_->idleFor(100);
   vsthost::Screenshot a, b;
   ASSERT_TRUE(session_->screenshot(&a));
-  session_->saveScreenshot(std::string(MORVANE_TEST_OUTPUT_DIR) + "/strips-tape-editing.png");
+  save("strips-tape-editing");
   session_->idleFor(400);
   ASSERT_TRUE(session_->screenshot(&b));
-  session_->saveScreenshot(std::string(MORVANE_TEST_OUTPUT_DIR) + "/strips-tape-editing-later.png");
+  save("strips-tape-editing-later");
   // Only the sprite's corner of the tape changes while nothing is typed.
   int changed = 0, outside = 0;
   for (int32_t y = 222; y < 261; ++y)
