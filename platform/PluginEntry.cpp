@@ -4,6 +4,10 @@
 #include "core/Templete.h"
 #include "platform/Vst24.h"
 
+#ifdef MORVANE_WITH_EDITOR
+#include "gui/editor/TemepleteEditor.h"
+#endif
+
 #ifdef _WIN32
 #define PLUGIN_EXPORT __declspec(dllexport)
 #else
@@ -17,6 +21,10 @@ extern "C" PLUGIN_EXPORT vst::AEffect* VST_CALL VSTPluginMain(vst::HostCallback 
     if (host(nullptr, vst::audioMasterVersion, 0, 0, nullptr, 0.0f) == 0) return nullptr;
     Templete* effect = new (std::nothrow) Templete(host);
     if (effect == nullptr) return nullptr;
+#ifdef MORVANE_WITH_EDITOR
+    // The effect owns its editor from here on; without one it simply has none.
+    effect->setEditor(new (std::nothrow) TemepleteEditor(effect));
+#endif
     return effect->getAeffect();
   } catch (...) {
     return nullptr;

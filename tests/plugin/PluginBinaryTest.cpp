@@ -32,6 +32,7 @@ TEST(PluginBinary, EntryPointAndRecord) {
   EXPECT_EQ(0, e.flags & vst::effFlagsCanDoubleReplacing);
   EXPECT_NE(0, e.flags & vst::effFlagsCanReplacing);
   EXPECT_NE(0, e.flags & vst::effFlagsProgramChunks);
+  EXPECT_NE(0, e.flags & vst::effFlagsHasEditor);
   EXPECT_EQ(0, e.initialDelay);
   EXPECT_EQ(1.0f, e.ioRatio);
   EXPECT_EQ(1, e.version);
@@ -86,12 +87,12 @@ TEST(PluginBinary, DispatcherAnswers) {
       {vst::effEndSetProgram, 0, 0},
       {vst::effGetCurrentMidiProgram, 0, -1},
       {vst::effSetTotalSampleToProcess, 12345, 12345},
-      {vst::effEditGetRect, 0, 0},
-      {vst::effEditOpen, 0, 0},
+      {vst::effEditGetRect, 0, 0},  // no ERect** to fill
+      {vst::effEditOpen, 0, 0},     // no parent window
       {vst::effEditIdle, 0, 0},
       {vst::effEditClose, 0, 0},
       {vst::effEditKeyDown, 0, 0},
-      {vst::effSetEditKnobMode, 2, 0},
+      {vst::effSetEditKnobMode, 2, 1},
       {vst::effString2Parameter, 0, 0},
       {vst::effGetVu, 0, 0},
       {vst::effShellGetNextPlugin, 0, 0},
@@ -161,7 +162,7 @@ TEST(PluginBinary, NullPointersGetAnAnswerNotACrash) {
       else if (opcode == vst::effCanBeAutomated) EXPECT_EQ(index < 17 ? 1 : 0, answer);
       else if (opcode == vst::effGetCurrentMidiProgram) EXPECT_EQ(-1, answer);
       else if (opcode == vst::effGetVendorVersion || opcode == vst::effGetVstVersion ||
-               opcode == vst::effGetPlugCategory)
+               opcode == vst::effGetPlugCategory || opcode == vst::effSetEditKnobMode)
         EXPECT_NE(0, answer);
       else
         EXPECT_EQ(0, answer) << "opcode " << opcode;

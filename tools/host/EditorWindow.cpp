@@ -77,14 +77,15 @@ EditorWindow::~EditorWindow() {
   delete native_;
 }
 
-bool EditorWindow::create(int32_t width, int32_t height, const std::string& title, std::string* error) {
+bool EditorWindow::create(int32_t width, int32_t height, const std::string& title, std::string* error,
+                          bool mapped) {
   WNDCLASSW wc{};
   wc.lpfnWndProc = windowProc;
   wc.hInstance = GetModuleHandleW(nullptr);
   wc.lpszClassName = kClassName;
   wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
   RegisterClassW(&wc);
-  const DWORD style = WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN;
+  const DWORD style = WS_POPUP | WS_CLIPCHILDREN | (mapped ? WS_VISIBLE : 0);
   native_->hwnd = CreateWindowExW(0, kClassName, fs::widen(title).c_str(), style, 0, 0, width, height,
                                   nullptr, nullptr, wc.hInstance, nullptr);
   if (native_->hwnd == nullptr) {
@@ -93,10 +94,23 @@ bool EditorWindow::create(int32_t width, int32_t height, const std::string& titl
   }
   width_ = width;
   height_ = height;
+  if (mapped) show();
+  return true;
+}
+
+void EditorWindow::show() {
+  if (native_->hwnd == nullptr) return;
   ShowWindow(native_->hwnd, SW_SHOW);
   SetForegroundWindow(native_->hwnd);
   UpdateWindow(native_->hwnd);
   pumpEvents();
+}
+
+bool EditorWindow::querySize(int32_t* width, int32_t* height) const {
+  RECT r;
+  if (native_->hwnd == nullptr || !GetWindowRect(native_->hwnd, &r)) return false;
+  *width = r.right - r.left;
+  *height = r.bottom - r.top;
   return true;
 }
 
@@ -315,7 +329,8 @@ EditorWindow::~EditorWindow() {
   delete native_;
 }
 
-bool EditorWindow::create(int32_t width, int32_t height, const std::string& title, std::string* error) {
+bool EditorWindow::create(int32_t width, int32_t height, const std::string& title, std::string* error,
+                          bool mapped) {
   native_->display = XOpenDisplay(nullptr);
   if (native_->display == nullptr) {
     if (error) *error = "cannot open the X display (is DISPLAY set?)";
@@ -330,15 +345,31 @@ bool EditorWindow::create(int32_t width, int32_t height, const std::string& titl
                                   static_cast<unsigned>(height), 0, CopyFromParent, InputOutput,
                                   CopyFromParent, CWBackPixel | CWEventMask, &attributes);
   XStoreName(d, native_->window, title.c_str());
+  width_ = width;
+  height_ = height;
+  if (mapped) show();
+  return true;
+}
+
+void EditorWindow::show() {
+  Display* d = native_->display;
+  if (d == nullptr || native_->window == 0) return;
   XMapWindow(d, native_->window);
-  // Wait until the window is on screen: the plug-in's child needs a viewable parent.
+  // Wait until the window is on screen, so that input and screenshots find it.
   for (;;) {
     XEvent event;
     XNextEvent(d, &event);
     if (event.type == MapNotify && event.xmap.window == native_->window) break;
   }
-  width_ = width;
-  height_ = height;
+}
+
+bool EditorWindow::querySize(int32_t* width, int32_t* height) const {
+  XWindowAttributes a;
+  if (native_->display == nullptr || native_->window == 0 ||
+      XGetWindowAttributes(native_->display, native_->window, &a) == 0)
+    return false;
+  *width = a.width;
+  *height = a.height;
   return true;
 }
 

@@ -23,14 +23,19 @@ class EditorWindow {
   EditorWindow(const EditorWindow&) = delete;
   EditorWindow& operator=(const EditorWindow&) = delete;
 
-  // False (with `error`) without a display.
-  bool create(int32_t width, int32_t height, const std::string& title, std::string* error);
+  // False (with `error`) without a display. A window created unmapped
+  // comes on screen with show() (hosts that map their window late).
+  bool create(int32_t width, int32_t height, const std::string& title, std::string* error,
+              bool mapped = true);
+  void show();
   void destroy();
   // What the plug-in gets as its parent: HWND, or the X11 Window id.
   void* parentHandle() const;
   void resize(int32_t width, int32_t height);
   int32_t width() const { return width_; }
   int32_t height() const { return height_; }
+  // The size the window system gives the window now (whoever resized it).
+  bool querySize(int32_t* width, int32_t* height) const;
   // Handles the host window's own events.
   void pumpEvents();
 

@@ -1,0 +1,152 @@
+// The editor's share of the user-interface thread: the idle tick that
+// animates the visible meter (with the label strip idle), and what a host
+// calling idle at 100 Hz costs against 30 Hz. Needs an X server: one of its
+// own is started when DISPLAY is not set.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "core/Templete.h"
+#include "gui/editor/TemepleteEditor.h"
+#include "tests/gui/editor/TestDisplay.h"
+#include "tests/gui/editor/TestParentWindow.h"
+
+namespace {
+
+intptr_t VST_CALL host(vst::AEffect*, int32_t opcode, int32_t, intptr_t, void*, float) {
+  return opcode == vst::audioMasterVersion ? 2400 : 0;
+}
+
+double processCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// A programme-like signal: a tone whose level swings, so needles move.
+class Signal {
+ public:
+  explicit Signal(int frames) : left_(frames), right_(frames) {}
+  float** next() {
+    for (size_t i = 0; i < left_.size(); ++i, ++n_) {
+      const double level = 0.3 + 0.25 * std::sin(n_ * 2.0 * M_PI * 0.7 / 44100.0);
+      left_[i] = static_cast<float>(level * std::sin(n_ * 2.0 * M_PI * 440.0 / 44100.0));
+      right_[i] = left_[i] * 0.8f;
+    }
+    buffers_[0] = left_.data();
+    buffers_[1] = right_.data();
+    return buffers_;
+  }
+
+ private:
+  std::vector<float> left_, right_;
+  float* buffers_[2] = {};
+  long n_ = 0;
+};
+
+struct OpenEditor {
+  OpenEditor() {
+    if (std::getenv("DISPLAY") == nullptr) TestDisplay::start();
+    effect = std::make_unique<Templete>(host);
+    effect->setEditor(new TemepleteEditor(effect.get()));
+    effect->dispatcher(vst::effSetSampleRate, 0, 0, nullptr, 44100.0f);
+    effect->dispatcher(vst::effMainsChanged, 0, 1, nullptr, 0.0f);
+    effect->setParameter(0, 1.0f);   // Process
+    effect->setParameter(15, 1.0f);  // label strip expanded, idling
+    parent = std::make_unique<TestParentWindow>(586, 261);
+    ok = parent->isValid() && effect->dispatcher(vst::effEditOpen, 0, 0, parent->handle(), 0.0f) == 1;
+  }
+  ~OpenEditor() {
+    if (ok) effect->dispatcher(vst::effEditClose, 0, 0, nullptr, 0.0f);
+    effect.reset();
+  }
+  void idle() { effect->dispatcher(vst::effEditIdle, 0, 0, nullptr, 0.0f); }
+
+  std::unique_ptr<Templete> effect;
+  std::unique_ptr<TestParentWindow> parent;
+  bool ok = false;
+};
+
+// One animation frame: a block arrives, the host idles the editor.
+void BM_EditorIdleFrame(benchmark::State& state) {
+  OpenEditor e;
+  if (!e.ok) {
+    state.SkipWithError("no display for the editor");
+    return;
+  }
+  e.effect->setParameter(3, static_cast<float>(state.range(0)) * 0.5f);
+  Signal signal(512);
+  for (int i = 0; i < 30; ++i) {
+    float** b = signal.next();
+    e.effect->processReplacing(b, b, 512);
+    e.idle();
+  }
+  double spent = 0.0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    float** b = signal.next();
+    e.effect->processReplacing(b, b, 512);
+    state.ResumeTiming();
+    const auto t0 = std::chrono::steady_clock::now();
+    e.idle();
+    spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
+  const double frame = spent / static_cast<double>(state.iterations());
+  state.counters["frame_us"] = frame * 1e6;
+  state.counters["core_share_at_60fps_pct"] = frame * 60.0 * 100.0;
+}
+BENCHMARK(BM_EditorIdleFrame)->ArgName("meter")->DenseRange(0, 2)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// One second as a host runs it: the audio thread delivers 512-frame blocks
+// in real time while the host idles the editor `rate` times a second.
+// Reports the process's CPU time in that second as a share of one core.
+void BM_HostIdleRate(benchmark::State& state) {
+  OpenEditor e;
+  if (!e.ok) {
+    state.SkipWithError("no display for the editor");
+    return;
+  }
+  const int rate = static_cast<int>(state.range(0));
+  double cpu = 0.0;
+  long idles = 0;
+  for (auto _ : state) {
+    std::atomic<bool> stop{false};
+    std::thread audio([&] {
+      Signal signal(512);
+      auto next = std::chrono::steady_clock::now();
+      while (!stop.load()) {
+        float** b = signal.next();
+        e.effect->processReplacing(b, b, 512);
+        next += std::chrono::microseconds(512 * 1000000 / 44100);
+        std::this_thread::sleep_until(next);
+      }
+    });
+    const double cpu0 = processCpuSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    auto next = start;
+    for (int i = 0; i < rate; ++i) {
+      e.idle();
+      ++idles;
+      next += std::chrono::microseconds(1000000 / rate);
+      std::this_thread::sleep_until(next);
+    }
+    cpu += processCpuSeconds() - cpu0;
+    stop = true;
+    audio.join();
+  }
+  const double seconds = static_cast<double>(state.iterations());
+  state.counters["core_share_pct"] = 100.0 * cpu / seconds;
+  state.counters["cpu_us_per_idle"] = 1e6 * cpu / static_cast<double>(idles);
+}
+BENCHMARK(BM_HostIdleRate)->ArgName("hz")->Arg(30)->Arg(60)->Arg(100)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,73 @@
+// The plug-in's editor window: one meter panel at a time over the two
+// optional strips, the window height following the strip parameters, every
+// parameter change routed to every view, and the meter animated from the
+// host's idle calls.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <thread>
+
+#include "gui/editor/PresetLayerStandIn.h"
+
+class CBitmap;
+class CControl;
+class Templete;
+
+class TemepleteEditor : public PresetLayerStandIn {
+ public:
+  static constexpr int kWidth = 586;
+  static constexpr int kMeterHeight = 169;
+  static constexpr int kInitialHeight = 195;
+  static constexpr int32_t kBackgroundId = 10000;
+  // Parameter indices the editor acts on itself.
+  static constexpr int32_t kProcess = 0;
+  static constexpr int32_t kMeter = 3;
+  static constexpr int32_t kStrips = 6;
+  static constexpr int32_t kShowFlt = 7;
+  static constexpr int32_t kShowLbl = 15;
+  // Indices that changes from other threads are kept for (above the
+  // highest engine setting).
+  static constexpr int32_t kDeferredSlots = 128;
+
+  // Attaches itself to the effect.
+  explicit TemepleteEditor(Templete* effect);
+  ~TemepleteEditor() override;
+
+  bool open(void* parent) override;
+  void close() override;
+  void idle() override;
+  // From the effect on any thread: applied at once on the thread that opened
+  // the editor, otherwise kept for the next idle call.
+  void setParameter(int32_t index, float value) override;
+  void valueChanged(CControl* control) override;
+
+  // Safe from the audio thread, which stamps its blocks with these ticks.
+  bool isOpen() const override { return open_.load(std::memory_order_acquire); }
+  uint32_t getTicks() const override;
+
+  void selectMeter(float value);
+  void layoutStrips(bool resize);
+  void resizeHeight(int height);
+
+  // What the window shows: 0 VU, 1 RMS, 2 PPM, -1 none yet.
+  int currentMeter() const { return currentMeter_; }
+  void* parentWindow() const { return parent_; }
+
+ private:
+  Templete* templete() const;
+  void applyDeferredParameters();
+
+  CBitmap* background_ = nullptr;
+  void* parent_ = nullptr;
+  int currentMeter_ = -1;
+  int lastStripsShown_ = -1;
+  int lastFiltersExpanded_ = -1;
+  int lastLabelExpanded_ = -1;
+
+  std::atomic<bool> open_{false};
+  std::atomic<std::thread::id> uiThread_{};
+  std::atomic<bool> anyDeferred_{false};
+  std::atomic<bool> deferred_[kDeferredSlots] = {};
+  std::atomic<float> deferredValue_[kDeferredSlots] = {};
+};

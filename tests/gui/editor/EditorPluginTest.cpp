@@ -1,0 +1,196 @@
+// The built plug-in's editor in our host, as a host would drive it: real
+// windows (Xvfb; Wine with Xvfb for the DLLs), real input, screenshots.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "tests/gui/editor/TestDisplay.h"
+#include "tools/host/EditorSession.h"
+#include "tools/host/PluginInstance.h"
+#include "tools/host/PluginModule.h"
+
+namespace {
+
+using vsthost::EditorSession;
+using vsthost::EditorWindow;
+using vsthost::PluginInstance;
+using vsthost::PluginModule;
+using vsthost::Screenshot;
+
+std::shared_ptr<PluginModule> pluginModule() {
+  static std::shared_ptr<PluginModule> module = [] {
+    std::string error;
+    auto m = PluginModule::load(MORVANE_PLUGIN_PATH, &error);
+    if (m == nullptr) ADD_FAILURE() << "cannot load " << MORVANE_PLUGIN_PATH << ": " << error;
+    return m;
+  }();
+  return module;
+}
+
+bool samePixels(const Screenshot& a, const Screenshot& b) {
+  return a.width == b.width && a.height == b.height && a.rgba == b.rgba;
+}
+
+// Rows [top, bottom) hold more than one colour: something was drawn there.
+bool drawn(const Screenshot& s, int top, int bottom) {
+  for (int y = top; y < bottom; ++y)
+    for (int x = 0; x < s.width; ++x)
+      for (int c = 0; c < 3; ++c)
+        if (s.rgba[(static_cast<size_t>(y) * s.width + x) * 4 + c] != s.rgba[static_cast<size_t>(top) * s.width * 4 + c])
+          return true;
+  return false;
+}
+
+class EditorPlugin : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { ASSERT_TRUE(TestDisplay::start()) << "no X server"; }
+  static void TearDownTestSuite() { TestDisplay::stop(); }
+
+  void SetUp() override {
+    ASSERT_NE(nullptr, pluginModule());
+    plugin_ = std::make_unique<PluginInstance>(pluginModule());
+    std::string error;
+    ASSERT_TRUE(plugin_->instantiate(&error)) << error;
+    plugin_->open(44100.0f, 512);
+    plugin_->resume();
+  }
+  void TearDown() override {
+    session_.reset();
+    plugin_.reset();
+  }
+  void openSession() {
+    session_ = std::make_unique<EditorSession>(*plugin_);
+    std::string error;
+    ASSERT_TRUE(session_->open(&error)) << error;
+  }
+  vst::ERect rect() {
+    vst::ERect* r = nullptr;
+    plugin_->dispatch(vst::effEditGetRect, 0, 0, &r);
+    return r != nullptr ? *r : vst::ERect{-1, -1, -1, -1};
+  }
+
+  std::unique_ptr<PluginInstance> plugin_;
+  std::unique_ptr<EditorSession> session_;
+};
+
+TEST_F(EditorPlugin, OpensAt586x195FullyDrawnByTheFirstIdle) {
+  ASSERT_NE(0, plugin_->effect()->flags & vst::effFlagsHasEditor);
+  const vst::ERect before = rect();
+  EXPECT_EQ(586, before.right - before.left);
+  EXPECT_EQ(195, before.bottom - before.top);
+
+  EditorWindow window;
+  std::string error;
+  ASSERT_TRUE(window.create(586, 195, "host", &error)) << error;
+  ASSERT_EQ(1, plugin_->dispatch(vst::effEditOpen, 0, 0, window.parentHandle()));
+  EXPECT_NE(0u, window.childWindow());
+  plugin_->dispatch(vst::effEditIdle);
+  window.pumpEvents();
+  Screenshot first;
+  ASSERT_TRUE(window.screenshot(&first));
+  for (int i = 0; i < 10; ++i) {
+    plugin_->dispatch(vst::effEditIdle);
+    window.pumpEvents();
+  }
+  Screenshot later;
+  ASSERT_TRUE(window.screenshot(&later));
+  EXPECT_TRUE(samePixels(first, later)) << "the first idle left something undrawn";
+  EXPECT_TRUE(drawn(first, 0, 169));
+  plugin_->dispatch(vst::effEditClose);
+  EXPECT_EQ(0u, window.childWindow());
+  EXPECT_TRUE(plugin_->windowSizes().empty());
+}
+
+TEST_F(EditorPlugin, EveryStripCombinationGivesItsHeight) {
+  openSession();
+  const struct {
+    float strips, filters, label;
+    int height;
+  } rows[] = {{1, 0, 1, 221}, {1, 1, 1, 261}, {1, 1, 0, 235}, {0, 1, 0, 169}, {0, 0, 1, 169},
+              {1, 0, 0, 195}, {0, 0, 0, 169}, {1, 1, 1, 261}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.strips << " " << row.filters << " " << row.label);
+    plugin_->setParameter(6, row.strips);
+    plugin_->setParameter(7, row.filters);
+    plugin_->setParameter(15, row.label);
+    session_->idleFor(60);
+    ASSERT_FALSE(plugin_->windowSizes().empty());
+    EXPECT_EQ(586, plugin_->windowSizes().back().width);
+    EXPECT_EQ(row.height, plugin_->windowSizes().back().height);
+    int w = 0;
+    int h = 0;
+    ASSERT_TRUE(session_->window().querySize(&w, &h));
+    EXPECT_EQ(586, w);
+    EXPECT_EQ(row.height, h);
+    Screenshot shot;
+    ASSERT_TRUE(session_->screenshot(&shot));
+    EXPECT_EQ(row.height, shot.height);
+    const vst::ERect r = rect();
+    EXPECT_EQ(row.height, r.bottom - r.top);
+  }
+}
+
+TEST_F(EditorPlugin, IdleAndParametersWhileClosedDoNothing) {
+  for (int round = 0; round < 2; ++round) {
+    plugin_->dispatch(vst::effEditIdle);
+    plugin_->setParameter(6, 0.0f);
+    plugin_->setParameter(3, 1.0f);
+    plugin_->dispatch(vst::effEditIdle);
+    plugin_->dispatch(vst::effEditClose);  // closing a closed editor
+    EXPECT_TRUE(plugin_->windowSizes().empty());
+    EXPECT_EQ(195, rect().bottom - rect().top);
+    plugin_->setParameter(6, 1.0f);
+    openSession();
+    session_->close();
+    plugin_->clearRecords();
+  }
+}
+
+TEST_F(EditorPlugin, SurvivesAParentDestroyedBeforeClose) {
+  openSession();
+  session_->window().destroy();
+  plugin_->dispatch(vst::effEditIdle);
+  plugin_->setParameter(15, 1.0f);  // a resize with the parent gone
+  plugin_->dispatch(vst::effEditIdle);
+  session_->close();
+  openSession();
+  session_->idleFor(50);
+  int w = 0;
+  int h = 0;
+  ASSERT_TRUE(session_->window().querySize(&w, &h));
+  EXPECT_EQ(221, h);
+}
+
+TEST_F(EditorPlugin, ManyOpenCloseCyclesLeaveNothingBehind) {
+  EditorWindow window;
+  std::string error;
+  ASSERT_TRUE(window.create(586, 195, "host", &error)) << error;
+  auto cycle = [&](int times) {
+    for (int i = 0; i < times; ++i) {
+      ASSERT_EQ(1, plugin_->dispatch(vst::effEditOpen, 0, 0, window.parentHandle()));
+      plugin_->dispatch(vst::effEditIdle);
+      if (i % 100 == 0) plugin_->setParameter(15, static_cast<float>((i / 100) % 2));
+      plugin_->dispatch(vst::effEditIdle);
+      plugin_->dispatch(vst::effEditClose);
+      window.pumpEvents();
+    }
+  };
+  cycle(10);  // whatever is made once per process is made now
+  int clients0 = 0;
+  long resources0 = 0;
+  const bool counted = TestDisplay::resourceCounts(&clients0, &resources0);
+  cycle(1000);
+  EXPECT_EQ(0u, window.childWindow());
+  if (!counted) {
+    GTEST_LOG_(INFO) << "the X server cannot count resources here: not compared";
+  } else {
+    int clients1 = 0;
+    long resources1 = 0;
+    ASSERT_TRUE(TestDisplay::resourceCounts(&clients1, &resources1));
+    EXPECT_EQ(clients0, clients1);
+    EXPECT_EQ(resources0, resources1);
+  }
+}
+
+}  // namespace
