@@ -104,6 +104,24 @@ void BM_EditorIdleFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EditorIdleFrame)->ArgName("meter")->DenseRange(0, 2)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// What a user waits for when the host opens the window, and what the host
+// waits for when it closes it.
+void BM_EditorOpenClose(benchmark::State& state) {
+  if (std::getenv("DISPLAY") == nullptr) TestDisplay::start();
+  auto effect = std::make_unique<Templete>(host);
+  effect->setEditor(new TemepleteEditor(effect.get()));
+  TestParentWindow parent(586, 195);
+  for (auto _ : state) {
+    if (effect->dispatcher(vst::effEditOpen, 0, 0, parent.handle(), 0.0f) != 1) {
+      state.SkipWithError("the editor did not open");
+      break;
+    }
+    effect->dispatcher(vst::effEditIdle, 0, 0, nullptr, 0.0f);
+    effect->dispatcher(vst::effEditClose, 0, 0, nullptr, 0.0f);
+  }
+}
+BENCHMARK(BM_EditorOpenClose)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // One second as a host runs it: the audio thread delivers 512-frame blocks
 // in real time while the host idles the editor `rate` times a second.
 // Reports the process's CPU time in that second as a share of one core.

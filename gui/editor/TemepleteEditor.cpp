@@ -1,22 +1,34 @@
 #include "gui/editor/TemepleteEditor.h"
 
 #include <chrono>
-#include <cmath>
 
 #include "core/Templete.h"
 #include "gui/editor/MyFrame.h"
 #include "gui/editor/ParentWindow.h"
+#include "gui/meters/BackPanel.h"
+#include "gui/meters/CZTKPPMMeterFULLPANEL.h"
+#include "gui/meters/CZTKRMSMeterFULLPANEL.h"
+#include "gui/meters/CZTKVUMeterFULLPANEL.h"
+#include "gui/strips/StripFiltersSafeEditor.h"
+#include "gui/strips/StripLabelSafeEditor.h"
 #include "gui/toolkit/CBitmap.h"
+#include "gui/toolkit/CBitmapCache.h"
 #include "gui/toolkit/CControl.h"
 #include "gui/toolkit/CKnob.h"
 
 namespace {
 
+constexpr int kFiltersExpandedHeight = 53;
+constexpr int kLabelExpandedHeight = 39;
+constexpr int kCollapsedHeight = 13;
+
 int rounded(float v) { return static_cast<int>(v + 0.5f); }
 
 }  // namespace
 
-TemepleteEditor::TemepleteEditor(Templete* effect) : PresetLayerStandIn(effect) {
+TemepleteEditor::TemepleteEditor(Templete* effect) : CPresetSystemEditor(effect) {
+  // The window is rebuilt at every open: its bitmaps are decoded once.
+  CBitmapCache::retain();
   background_ = new CBitmap(kBackgroundId);
   rect.top = 0;
   rect.left = 0;
@@ -28,9 +40,14 @@ TemepleteEditor::~TemepleteEditor() {
   // A host may end the effect with the window still open.
   if (frame != nullptr) close();
   if (background_ != nullptr) background_->forget();
+  CBitmapCache::release();
 }
 
 Templete* TemepleteEditor::templete() const { return static_cast<Templete*>(effect_); }
+
+CZTKMeterFULLPANEL* TemepleteEditor::panel(int meter) const {
+  return meter >= 0 && meter < kMeters ? panels_[meter] : nullptr;
+}
 
 uint32_t TemepleteEditor::getTicks() const {
   // The frame's clock, read without touching the frame: the audio thread
@@ -65,7 +82,25 @@ bool TemepleteEditor::open(void* parent) {
   currentMeter_ = -1;
   lastStripsShown_ = lastFiltersExpanded_ = lastLabelExpanded_ = -1;
 
-  if (Templete* t = templete()) selectMeter(t->getParameter(kMeter));
+  Templete* t = templete();
+  panels_[0] = new CZTKVUMeterFULLPANEL(this, t);
+  panels_[1] = new CZTKRMSMeterFULLPANEL(this, t);
+  panels_[2] = new CZTKPPMMeterFULLPANEL(this, t);
+  // A panel that cannot build stays empty and is skipped where it is used.
+  for (CZTKMeterFULLPANEL* p : panels_) p->open(frame);
+  if (t != nullptr) selectMeter(t->getParameter(kMeter));
+
+  filters_ = new StripFiltersSafeEditor(this, t);
+  label_ = new StripLabelSafeEditor(this, t);
+  filters_->open(frame);
+  label_->open(frame);
+  filters_->linkHintLabels(panels_[0]->getHintLabel(), panels_[1]->getHintLabel(),
+                           panels_[2]->getHintLabel());
+  label_->linkHintLabels(panels_[0]->getHintLabel(), panels_[1]->getHintLabel(),
+                         panels_[2]->getHintLabel());
+
+  // The meter selection laid out nothing the strips saw: they exist only now.
+  lastStripsShown_ = -1;
   layoutStrips(true);
   open_.store(true, std::memory_order_release);
   return true;
@@ -75,6 +110,19 @@ void TemepleteEditor::close() {
   open_.store(false, std::memory_order_release);
   uiThread_.store(std::thread::id(), std::memory_order_relaxed);
   parent_ = nullptr;
+  if (label_ != nullptr) label_->close();
+  if (filters_ != nullptr) filters_->close();
+  delete label_;
+  delete filters_;
+  label_ = nullptr;
+  filters_ = nullptr;
+  for (CZTKMeterFULLPANEL* p : panels_)
+    if (p != nullptr) p->close();
+  for (CZTKMeterFULLPANEL*& p : panels_) {
+    delete p;
+    p = nullptr;
+  }
+  currentMeter_ = -1;
   if (frame != nullptr) {
     frame->close();
     frame = nullptr;
@@ -86,15 +134,18 @@ void TemepleteEditor::idle() {
   if (frame == nullptr) return;
   applyDeferredParameters();
   if (frame == nullptr) return;
+  if (label_ != nullptr) label_->idle();
 
-  if (Templete* t = templete()) {
+  Templete* t = templete();
+  CZTKMeterFULLPANEL* shown = panel(currentMeter_);
+  if (t != nullptr && shown != nullptr) {
     // The same conversion as the audio path's time stamp, so that the two
     // agree to the tick.
     const double now = static_cast<double>(getTicks()) * static_cast<double>(0.001f);
     const double duration = t->lastBlockDuration();
     double blocks = duration > 0.0 ? (now - t->lastBlockTime()) / duration : 0.0;
     if (!(blocks >= 0.0)) blocks = 0.0;  // also NaN
-    (void)blocks;
+    shown->idle(blocks);
   }
   AEffGUIEditor::idle();
 }
@@ -120,6 +171,7 @@ void TemepleteEditor::setParameter(int32_t index, float value) {
   if (frame == nullptr) return;
   switch (index) {
     case kProcess:
+      if (filters_ != nullptr) filters_->setProcessState(value);
       break;
     case kMeter:
       selectMeter(value);
@@ -132,22 +184,35 @@ void TemepleteEditor::setParameter(int32_t index, float value) {
     default:
       break;
   }
+  if (label_ != nullptr) label_->setParameter(index, value);
+  if (filters_ != nullptr) filters_->setParameter(index, value);
+  for (CZTKMeterFULLPANEL* p : panels_)
+    if (p != nullptr) p->setParameter(index, value);
 }
 
 void TemepleteEditor::valueChanged(CControl* control) {
   if (control == nullptr) return;
-  PresetLayerStandIn::valueChanged(control);
+  CPresetSystemEditor::valueChanged(control);
   const int32_t tag = control->getTag();
   if (((tag >= 0 && tag <= 7) || tag == kShowLbl) && effect_ != nullptr) {
     effect_->setParameterAutomated(tag, control->getValue());
     control->setDirty();
   }
+  // Automating the Meter tag switches panels: the event goes to the one shown now.
+  if (CZTKMeterFULLPANEL* shown = panel(currentMeter_)) shown->valueChanged(control);
+  if (label_ != nullptr) label_->valueChanged(control);
+  if (filters_ != nullptr) filters_->valueChanged(control);
 }
 
 void TemepleteEditor::selectMeter(float value) {
   const int index = static_cast<int>(value * 2.0f + 0.5f);
   if (index == currentMeter_) return;
   currentMeter_ = index;
+  if (index >= 0 && index < kMeters) {
+    for (CZTKMeterFULLPANEL* p : panels_)
+      if (p != nullptr) p->hide();
+    if (panels_[index] != nullptr) panels_[index]->show();
+  }
   // A new skin for the strips; the height stays.
   lastStripsShown_ = -1;
   layoutStrips(false);
@@ -159,11 +224,9 @@ void TemepleteEditor::layoutStrips(bool resize) {
   const int stripsShown = rounded(t->getParameter(kStrips));
   const int filtersExpanded = rounded(t->getParameter(kShowFlt));
   const int labelExpanded = rounded(t->getParameter(kShowLbl));
-  int height = kMeterHeight;
-  if (stripsShown) {
-    const int labelTop = kMeterHeight + (filtersExpanded ? 53 : 13);
-    height = labelTop + (labelExpanded ? 39 : 13);
-  }
+  const int labelTop = kMeterHeight + (filtersExpanded ? kFiltersExpandedHeight : kCollapsedHeight);
+  const int height =
+      stripsShown ? labelTop + (labelExpanded ? kLabelExpandedHeight : kCollapsedHeight) : kMeterHeight;
   if (stripsShown == lastStripsShown_ && filtersExpanded == lastFiltersExpanded_ &&
       labelExpanded == lastLabelExpanded_) {
     // A layout without resizing (a meter switch) may have taken these values
@@ -175,6 +238,27 @@ void TemepleteEditor::layoutStrips(bool resize) {
   lastFiltersExpanded_ = filtersExpanded;
   lastLabelExpanded_ = labelExpanded;
 
+  // Hidden strips are left where they are, outside the window.
+  if (stripsShown) {
+    const CPoint filtersAt(0, kMeterHeight);
+    const CPoint labelAt(0, labelTop);
+    if (filters_ != nullptr) {
+      if (filtersExpanded) filters_->showExpanded(filtersAt, currentMeter_);
+      else filters_->showCollapsed(filtersAt, currentMeter_);
+    }
+    if (label_ != nullptr) {
+      if (labelExpanded) label_->showExpanded(labelAt, currentMeter_);
+      else label_->showCollapsed(labelAt, currentMeter_);
+    }
+    // An open back panel reaches over the strips: it stays on top of them.
+    if (CZTKMeterFULLPANEL* shown = panel(currentMeter_)) {
+      BackPanel* back = shown->getBackPanel();
+      if (back != nullptr && back->isShown()) {
+        back->hide();
+        back->show();
+      }
+    }
+  }
   if (resize) resizeHeight(height);
 }
 

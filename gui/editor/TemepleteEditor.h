@@ -8,13 +8,16 @@
 #include <cstdint>
 #include <thread>
 
-#include "gui/editor/PresetLayerStandIn.h"
+#include "presets/CPresetSystemEditor.h"
 
 class CBitmap;
 class CControl;
+class CZTKMeterFULLPANEL;
+class StripFiltersSafeEditor;
+class StripLabelSafeEditor;
 class Templete;
 
-class TemepleteEditor : public PresetLayerStandIn {
+class TemepleteEditor : public CPresetSystemEditor {
  public:
   static constexpr int kWidth = 586;
   static constexpr int kMeterHeight = 169;
@@ -53,12 +56,20 @@ class TemepleteEditor : public PresetLayerStandIn {
   // What the window shows: 0 VU, 1 RMS, 2 PPM, -1 none yet.
   int currentMeter() const { return currentMeter_; }
   void* parentWindow() const { return parent_; }
+  // 0 VU, 1 RMS, 2 PPM; null while closed.
+  CZTKMeterFULLPANEL* panel(int meter) const;
+  StripFiltersSafeEditor* filtersStrip() const { return filters_; }
+  StripLabelSafeEditor* labelStrip() const { return label_; }
 
  private:
   Templete* templete() const;
   void applyDeferredParameters();
 
+  static constexpr int kMeters = 3;
   CBitmap* background_ = nullptr;
+  CZTKMeterFULLPANEL* panels_[kMeters] = {};  // VU, RMS, PPM
+  StripFiltersSafeEditor* filters_ = nullptr;
+  StripLabelSafeEditor* label_ = nullptr;
   void* parent_ = nullptr;
   int currentMeter_ = -1;
   int lastStripsShown_ = -1;

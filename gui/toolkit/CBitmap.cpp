@@ -2,15 +2,11 @@
 
 #include <cstring>
 
+#include "gui/toolkit/CBitmapCache.h"
 #include "gui/toolkit/CDrawContext.h"
-#include "gui/toolkit/CResourceStore.h"
 
-CBitmap::CBitmap(int32_t resourceId) : resourceId_(resourceId) {
-  CResourceStore::Blob blob;
-  if (CResourceStore::find(resourceId, "PNG", &blob)) {
-    platform_.reset(IPlatformBitmap::createFromPNG(blob.data, blob.size));
-  }
-}
+CBitmap::CBitmap(int32_t resourceId)
+    : resourceId_(resourceId), platform_(CBitmapCache::get(resourceId)) {}
 
 CBitmap::CBitmap(IPlatformBitmap* platformBitmap) : platform_(platformBitmap) {}
 

@@ -32,5 +32,6 @@ class CBitmap : public CBaseObject {
 
  private:
   int32_t resourceId_ = -1;
-  std::unique_ptr<IPlatformBitmap> platform_;
+  // Shared with other bitmaps of the same resource while the cache is held.
+  std::shared_ptr<IPlatformBitmap> platform_;
 };

@@ -73,11 +73,11 @@ bool TestDisplay::resourceCounts(int* clients, long* resources) {
   XResClient* list = nullptr;
   int count = 0;
   long total = 0;
-  if (ok && XResQueryClients(d, &count, &list) == Success) {
+  if (ok && XResQueryClients(d, &count, &list) != 0) {
     for (int i = 0; i < count; ++i) {
       int types = 0;
       XResType* byType = nullptr;
-      if (XResQueryClientResources(d, list[i].resource_base, &types, &byType) != Success) continue;
+      if (XResQueryClientResources(d, list[i].resource_base, &types, &byType) == 0) continue;
       for (int t = 0; t < types; ++t) total += byType[t].count;
       XFree(byType);
     }
