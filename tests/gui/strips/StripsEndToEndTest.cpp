@@ -1,5 +1,6 @@
-// Our host opens an editor holding the two strips of the real effect in a
-// real window, and works them with real input.
+// Our host opens the strips of the real effect in a real window and works
+// them with real input: in the plug-in itself, and in a plug-in whose editor
+// holds nothing but the strips.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,7 +20,12 @@ using vsthost::PluginModule;
 
 constexpr float kMs = 1.0f / 999.0f;
 
-class StripsEndToEnd : public ::testing::Test {
+struct Target {
+  const char* name;
+  const char* path;
+};
+
+class StripsEndToEnd : public ::testing::TestWithParam<Target> {
  protected:
   void SetUp() override { start(0); }
   void TearDown() override {
@@ -31,11 +37,12 @@ class StripsEndToEnd : public ::testing::Test {
     session_.reset();
     plugin_.reset();
     std::string error;
-    module_ = PluginModule::load(MORVANE_STRIPS_PLUGIN, &error);
+    module_ = PluginModule::load(GetParam().path, &error);
     ASSERT_NE(module_, nullptr) << error;
     plugin_ = std::make_unique<PluginInstance>(module_);
     plugin_->setOutputLatency(latency);
     ASSERT_TRUE(plugin_->instantiate(&error)) << error;
+    if ((plugin_->effect()->flags & vst::effFlagsHasEditor) == 0) GTEST_SKIP() << "no editor yet";
     plugin_->open(48000.0f, 512);
     plugin_->resume();
     // Both strips shown and expanded: filters at y 169, label at y 222.
@@ -60,7 +67,8 @@ class StripsEndToEnd : public ::testing::Test {
   // PNG encoder needs most of a minute for one.
   void save(const std::string& name) {
 #ifndef _WIN32
-    session_->saveScreenshot(std::string(MORVANE_TEST_OUTPUT_DIR) + "/" + name + ".png");
+    session_->saveScreenshot(std::string(MORVANE_TEST_OUTPUT_DIR) + "/" + GetParam().name + "-" +
+                             name + ".png");
 #endif
   }
 
@@ -69,7 +77,7 @@ class StripsEndToEnd : public ::testing::Test {
   std::unique_ptr<EditorSession> session_;
 };
 
-TEST_F(StripsEndToEnd, ProcessOffGreysTheFiltersAndTheirClicksDoNothing) {
+TEST_P(StripsEndToEnd, ProcessOffGreysTheFiltersAndTheirClicksDoNothing) {
   shot("strips-process-on");
   const float hpStat = plugin_->getParameter(params::kHPStat);
   plugin_->setParameter(params::kProcess, 0.0f);
@@ -89,7 +97,7 @@ TEST_F(StripsEndToEnd, ProcessOffGreysTheFiltersAndTheirClicksDoNothing) {
   EXPECT_EQ(last(params::kHPStat), plugin_->getParameter(params::kHPStat));
 }
 
-TEST_F(StripsEndToEnd, DraggingTheHighPassHandleSetsItsFrequency) {
+TEST_P(StripsEndToEnd, DraggingTheHighPassHandleSetsItsFrequency) {
   plugin_->setParameter(params::kHPFreq, 0.5f);
   session_->idleFor(50);
   // The handle's middle: 58 + 0.5 x 143 + 9.5 = 139; 28.6 pixels is 0.2.
@@ -98,8 +106,9 @@ TEST_F(StripsEndToEnd, DraggingTheHighPassHandleSetsItsFrequency) {
   shot("strips-hp-dragged");
 }
 
-TEST_F(StripsEndToEnd, LagArrowsAndDoubleClickAdoptTheHostLatency) {
+TEST_P(StripsEndToEnd, LagArrowsAndDoubleClickAdoptTheHostLatency) {
   start(576);  // 12 ms at 48 kHz
+  if (HasFatalFailure() || IsSkipped()) return;
   plugin_->setParameter(params::kLagTime, 1.0f);
   session_->idleFor(50);
   session_->click(554, 228);  // up arrow at 999
@@ -117,7 +126,7 @@ TEST_F(StripsEndToEnd, LagArrowsAndDoubleClickAdoptTheHostLatency) {
 
 namespace {
 
-TEST_F(StripsEndToEnd, ClickingTheTapeOpensItsFieldAndTheSpriteWalks) {
+TEST_P(StripsEndToEnd, ClickingTheTapeOpensItsFieldAndTheSpriteWalks) {
 #ifdef _WIN32
   GTEST_SKIP() << "the native edit box covers the whole tape, sprite included";
 #endif
@@ -147,7 +156,7 @@ TEST_F(StripsEndToEnd, ClickingTheTapeOpensItsFieldAndTheSpriteWalks) {
 
 namespace {
 
-TEST_F(StripsEndToEnd, TheTogglesCollapseAndExpandTheirStrips) {
+TEST_P(StripsEndToEnd, TheTogglesCollapseAndExpandTheirStrips) {
   session_->click(579, 174);  // the filters strip's toggle
   EXPECT_EQ(last(params::kShowFlt), 0.0f);
   // The label strip moved up under the 13-pixel filters bar: its toggle too.
@@ -178,7 +187,7 @@ std::vector<uint8_t> tapePixels(EditorSession& session) {
   return out;
 }
 
-TEST_F(StripsEndToEnd, ATypedLabelComesBackAfterAStateChunkRoundTrip) {
+TEST_P(StripsEndToEnd, ATypedLabelComesBackAfterAStateChunkRoundTrip) {
   session_->click(270, 240);
   session_->idleFor(100);
   session_->typeText("Snare top");
@@ -193,6 +202,7 @@ TEST_F(StripsEndToEnd, ATypedLabelComesBackAfterAStateChunkRoundTrip) {
 
   // A fresh instance shows its own label until the chunk arrives.
   start(0);
+  if (HasFatalFailure() || IsSkipped()) return;
   session_->moveTo(2, 2);
   session_->idleFor(100);
   EXPECT_NE(tapePixels(*session_), typed);
@@ -202,7 +212,7 @@ TEST_F(StripsEndToEnd, ATypedLabelComesBackAfterAStateChunkRoundTrip) {
   shot("strips-label-restored");
 }
 
-TEST_F(StripsEndToEnd, TypedOneKSetsTheHighPassFrequency) {
+TEST_P(StripsEndToEnd, TypedOneKSetsTheHighPassFrequency) {
   plugin_->setParameter(params::kHPFreq, 0.0f);
   session_->idleFor(50);
   session_->click(66, 176);  // the readout over the handle at its left end
@@ -213,5 +223,38 @@ TEST_F(StripsEndToEnd, TypedOneKSetsTheHighPassFrequency) {
   EXPECT_NEAR(last(params::kHPFreq), std::log(50.0f) / std::log(100.0f), 1e-5f);
   shot("strips-hp-1k");
 }
+
+}  // namespace
+
+namespace {
+
+// The panel's Process button greys the filters as the parameter does.
+TEST_P(StripsEndToEnd, TheProcessButtonGreysAndUngreysTheFilters) {
+  if (std::string(GetParam().name) != "plugin") GTEST_SKIP() << "no panel in this editor";
+  session_->click(552, 8);
+  EXPECT_EQ(last(params::kProcess), 0.0f);
+  const float hpStat = plugin_->getParameter(params::kHPStat);
+  session_->click(34, 195);
+  EXPECT_EQ(plugin_->getParameter(params::kHPStat), hpStat);
+  shot("panel-process-off");
+  session_->click(552, 8);
+  EXPECT_EQ(last(params::kProcess), 1.0f);
+  session_->click(34, 195);
+  EXPECT_NE(plugin_->getParameter(params::kHPStat), hpStat);
+  shot("panel-process-on");
+}
+
+std::vector<Target> targets() {
+  std::vector<Target> t = {{"strips", MORVANE_STRIPS_PLUGIN}};
+#ifdef MORVANE_PLUGIN
+  t.push_back({"plugin", MORVANE_PLUGIN});
+#endif
+  return t;
+}
+
+INSTANTIATE_TEST_SUITE_P(Editors, StripsEndToEnd, ::testing::ValuesIn(targets()),
+                         [](const ::testing::TestParamInfo<Target>& target) {
+                           return std::string(target.param.name);
+                         });
 
 }  // namespace
