@@ -1,11 +1,11 @@
 #include "gui/meters/PPMBackPanel.h"
 
 #include "gui/controls/CAnimKnob4.h"
+#include "gui/controls/CPpmLedRefKnob.h"
+#include "gui/controls/CPpmOverLedKnob.h"
 #include "gui/controls/CZTKCalibrationControl.h"
 #include "gui/controls/CZTKHorizontalSwitch.h"
 #include "gui/controls/CZTKOnOffButton.h"
-#include "gui/controls/CPpmLedRefKnob.h"
-#include "gui/controls/CPpmOverLedKnob.h"
 #include "gui/toolkit/CTextLabel.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #include "gui/meters/RMSBackPanel.h"
 
 #include "gui/controls/CAnimKnob4.h"
+#include "gui/controls/CRmsLedRefKnob.h"
+#include "gui/controls/CRmsOverLedKnob.h"
 #include "gui/controls/CZTKCalibrationControl.h"
 #include "gui/controls/CZTKHorizontalSwitch.h"
 #include "gui/controls/CZTKOnOffButton.h"
-#include "gui/controls/CRmsLedRefKnob.h"
-#include "gui/controls/CRmsOverLedKnob.h"
 #include "gui/toolkit/CTextLabel.h"
 
 namespace {

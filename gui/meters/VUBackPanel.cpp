@@ -1,12 +1,12 @@
 #include "gui/meters/VUBackPanel.h"
 
 #include "gui/controls/CAnimKnob4.h"
-#include "gui/controls/CZTKCalibrationControl.h"
-#include "gui/controls/CZTKHorizontalSwitch.h"
-#include "gui/controls/CZTKOnOffButton.h"
 #include "gui/controls/CVuBackLitKnob.h"
 #include "gui/controls/CVuLedRefKnob.h"
 #include "gui/controls/CVuOverLedKnob.h"
+#include "gui/controls/CZTKCalibrationControl.h"
+#include "gui/controls/CZTKHorizontalSwitch.h"
+#include "gui/controls/CZTKOnOffButton.h"
 #include "gui/toolkit/CTextLabel.h"
 
 namespace {

@@ -58,6 +58,7 @@ Image resourceImage(int32_t id) {
 
 bool showsBitmap(const Image& image, const CRect& area, const Image& source, int32_t sx, int32_t sy,
                  int32_t threshold) {
+  int32_t compared = 0;
   for (auto y = static_cast<int32_t>(area.top); y < static_cast<int32_t>(area.bottom); ++y) {
     for (auto x = static_cast<int32_t>(area.left); x < static_cast<int32_t>(area.right); ++x) {
       const int32_t u = sx + x - static_cast<int32_t>(area.left);
@@ -68,7 +69,8 @@ bool showsBitmap(const Image& image, const CRect& area, const Image& source, int
       // what lay under a translucent source pixel; only opaque ones count.
       if (s[3] != 255) continue;
       if (colorDistance(pixelAt(image, x, y), CColor(s[0], s[1], s[2])) > threshold) return false;
+      ++compared;
     }
   }
-  return true;
+  return compared > 0;
 }

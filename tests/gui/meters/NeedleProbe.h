@@ -34,6 +34,7 @@ int32_t colorDistance(const CColor& a, const CColor& b);
 // The PNG resource `id` as an image.
 Image resourceImage(int32_t id);
 
-// Whether `area` of `image` shows `source` from (sx, sy) on, within `threshold`.
+// Whether `area` of `image` shows `source` from (sx, sy) on, within
+// `threshold`; only opaque source pixels count, and there must be some.
 bool showsBitmap(const Image& image, const CRect& area, const Image& source, int32_t sx, int32_t sy,
                  int32_t threshold = 2);
