@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "gui/controls/CHelpHintLabel.h"
 #include "gui/controls/CMyTextEditAH.h"
 #include "gui/controls/CZTKSliderAH.h"
 #include "gui/strips/StripActiveButton.h"
@@ -173,6 +174,41 @@ TEST_F(FiltersStrip, OnlyTheShownVariantAutomates) {
   hidden->getReadout(true)->valueChanged();
   EXPECT_TRUE(std::isnan(automated(kHPFreq)));
   EXPECT_TRUE(std::isnan(automated(kLPFreq)));
+}
+
+TEST_F(FiltersStrip, HintsGoToTheLineOfThePanelWhoseSkinIsShown) {
+  CHelpHintLabel* lines[3] = {};
+  for (auto*& l : lines) l = new CHelpHintLabel(CRect(304, 0, 496, 14));
+  editor->filters->linkHintLabels(lines[0], lines[1], lines[2]);
+  editor->label->linkHintLabels(lines[0], lines[1], lines[2]);
+  effect().setParameter(params::kMeter, 0.5f);  // the RMS skin
+  const auto hover = [this](CCoord x, CCoord y) {
+    CPoint p(x, y);
+    editor->getFrame()->platformOnMouseMoved(p, 0);
+  };
+  const struct {
+    float process;
+    CCoord x, y;
+    const char* text;
+  } cases[] = {
+      {0.0f, 34, 195, "Click PROCESS to activate FILTERS"},   // high-pass on/off
+      {0.0f, 66, 176, "Click PROCESS to activate FILTERS"},   // its readout
+      {0.0f, 400, 195, "Click PROCESS to activate FILTERS"},  // the low-pass slider
+      {1.0f, 34, 195, ""},
+      {1.0f, 579, 174, "Closes FILTERS editor"},
+      {1.0f, 579, 226, "Closes LABEL editor"},
+  };
+  for (const auto& c : cases) {
+    effect().setParameter(params::kProcess, c.process);
+    hover(300, 100);  // away from the strips
+    hover(c.x, c.y);
+    EXPECT_EQ(std::string(lines[1]->getText()), c.text) << c.x << "," << c.y;
+    EXPECT_EQ(std::string(lines[0]->getText()), "");
+  }
+  hover(300, 100);
+  editor->filters->linkHintLabels(nullptr, nullptr, nullptr);
+  editor->label->linkHintLabels(nullptr, nullptr, nullptr);
+  for (auto* l : lines) l->forget();
 }
 
 }  // namespace
