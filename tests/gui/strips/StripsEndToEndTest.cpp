@@ -12,6 +12,10 @@
 #include "tools/host/EditorSession.h"
 #include "tools/host/PluginModule.h"
 
+#ifndef _WIN32
+#include <dlfcn.h>
+#endif
+
 namespace {
 
 using vsthost::EditorSession;
@@ -27,7 +31,15 @@ struct Target {
 
 class StripsEndToEnd : public ::testing::TestWithParam<Target> {
  protected:
-  void SetUp() override { start(0); }
+  void SetUp() override {
+#ifndef _WIN32
+    // The toolkit's predefined fonts are made when the module loads and
+    // never freed; kept loaded, as hosts keep their plug-ins, they stay
+    // reachable for LeakSanitizer.
+    dlopen(GetParam().path, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+#endif
+    start(0);
+  }
   void TearDown() override {
     session_.reset();
     plugin_.reset();
