@@ -240,6 +240,25 @@ TEST_P(StripsEndToEnd, TypedOneKSetsTheHighPassFrequency) {
 
 namespace {
 
+// A skin switch in the middle of typing leaves no field behind and no
+// half-typed label: the edit is cancelled.
+TEST_P(StripsEndToEnd, SwitchingTheMeterWhileTypingCancelsTheEdit) {
+  session_->click(270, 240);
+  session_->idleFor(50);
+  session_->typeText("abc");
+  plugin_->setParameter(params::kMeter, 0.5f);
+  session_->idleFor(50);
+  session_->typeText("xyz");
+  session_->pressKey("Return");
+  session_->idleFor(50);
+  const std::vector<uint8_t> chunk = plugin_->getChunk();
+  const std::string bytes(chunk.begin(), chunk.end());
+  EXPECT_NE(bytes.find("Master Track"), std::string::npos);
+  EXPECT_EQ(bytes.find("abc"), std::string::npos);
+  EXPECT_EQ(bytes.find("xyz"), std::string::npos);
+  shot("strips-rms-after-cancel");
+}
+
 // The panel's Process button greys the filters as the parameter does.
 TEST_P(StripsEndToEnd, TheProcessButtonGreysAndUngreysTheFilters) {
   if (std::string(GetParam().name) != "plugin") GTEST_SKIP() << "no panel in this editor";
