@@ -5,6 +5,10 @@
 #include <memory>
 #include <string>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "tests/gui/editor/TestDisplay.h"
 #include "tools/host/EditorSession.h"
 #include "tools/host/PluginInstance.h"
@@ -26,6 +30,17 @@ std::shared_ptr<PluginModule> pluginModule() {
     return m;
   }();
   return module;
+}
+
+// Bytes the process has allocated and not freed, where the C library tells
+// (LeakSanitizer does not see memory only a display's records point to, so
+// growth is measured as well). -1 where unknown.
+long heapInUse() {
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+  return static_cast<long>(mallinfo2().uordblks);
+#else
+  return -1;
+#endif
 }
 
 bool samePixels(const Screenshot& a, const Screenshot& b) {
@@ -176,12 +191,20 @@ TEST_F(EditorPlugin, ManyOpenCloseCyclesLeaveNothingBehind) {
       window.pumpEvents();
     }
   };
-  cycle(10);  // whatever is made once per process is made now
+  plugin_->setCallLogging(false);  // the host's own record would grow
+  cycle(200);  // caches that fill once per process (glyphs, fonts) fill now
+  const long heap0 = heapInUse();
   int clients0 = 0;
   long resources0 = 0;
   const bool counted = TestDisplay::resourceCounts(&clients0, &resources0);
   cycle(1000);
   EXPECT_EQ(0u, window.childWindow());
+  if (heap0 >= 0) {
+    // Allocator slack, not a byte per cycle.
+    const long growth = heapInUse() - heap0;
+    EXPECT_LT(growth, 16 * 1024) << "the heap grew over 1000 cycles";
+    GTEST_LOG_(INFO) << "heap growth over 1000 cycles: " << growth << " bytes";
+  }
   if (!counted) {
     GTEST_LOG_(INFO) << "the X server cannot count resources here: not compared";
   } else {
