@@ -1,9 +1,11 @@
 #include "tools/host/EditorCommand.h"
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
 #include "tools/host/EditorSession.h"
+#include "tools/host/FileSystem.h"
 #include "tools/host/HostTool.h"
 #include "tools/host/PluginModule.h"
 
@@ -30,6 +32,16 @@ bool numbers(const std::string& text, int count, int* out) {
   return pos == text.size();
 }
 
+bool number(const std::string& text, double* out) {
+  size_t used = 0;
+  try {
+    *out = std::stod(text, &used);
+  } catch (...) {
+    return false;
+  }
+  return used == text.size();
+}
+
 }  // namespace
 
 const char* EditorCommand::usage() {
@@ -45,7 +57,14 @@ const char* EditorCommand::usage() {
          "  --type TEXT               type UTF-8 text into the focused window\n"
          "  --key NAME                Return, Escape, Tab, BackSpace, Delete, Left, Right,\n"
          "                            Home or End\n"
-         "  --screenshot FILE.png\n";
+         "  --screenshot FILE.png\n"
+         "  --param INDEX,VALUE       set a parameter as the host's automation would\n"
+         "  --reopen                  close the editor and open it again\n"
+         "  --save-chunk FILE         the plug-in's state chunk into FILE\n"
+         "  --load-chunk FILE         FILE as the plug-in's state chunk\n"
+         "Before the editor opens (anywhere on the line):\n"
+         "  --rate HZ                 sample rate (default 44100)\n"
+         "  --output-latency MS       the host's output latency (default 0)\n";
 }
 
 int EditorCommand::run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -59,21 +78,40 @@ int EditorCommand::run(const std::vector<std::string>& args, std::ostream& out, 
     err << "vsthost: " << error << "\n";
     return HostTool::kNotLoadable;
   }
+  // Settings that shape the instance come out of the action list first.
+  std::vector<std::string> actions{args[0]};
+  double rate = 44100.0;
+  double latencyMs = 0.0;
+  for (size_t i = 1; i < args.size(); ++i) {
+    if ((args[i] == "--rate" || args[i] == "--output-latency") && i + 1 < args.size()) {
+      double n = 0.0;
+      if (!number(args[i + 1], &n) || n < 0.0 || (args[i] == "--rate" && n < 1.0)) {
+        err << "vsthost: bad " << args[i] << " \"" << args[i + 1] << "\"\n\n" << usage();
+        return HostTool::kUsage;
+      }
+      (args[i] == "--rate" ? rate : latencyMs) = n;
+      ++i;
+    } else {
+      actions.push_back(args[i]);
+    }
+  }
   PluginInstance plugin(module);
+  // The latency is asked for in samples at resume.
+  plugin.setOutputLatency(static_cast<intptr_t>(std::lround(latencyMs * rate / 1000.0)));
   if (!plugin.instantiate(&error)) {
     err << "vsthost: " << error << "\n";
     return HostTool::kNoInstance;
   }
-  plugin.open(44100.0f, 512);
+  plugin.open(static_cast<float>(rate), 512);
   plugin.resume();
   EditorSession session(plugin);
   if (!session.open(&error)) {
     err << "vsthost: " << error << "\n";
     return HostTool::kRefused;
   }
-  for (size_t i = 1; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    const std::string value = i + 1 < args.size() ? args[i + 1] : std::string();
+  for (size_t i = 1; i < actions.size(); ++i) {
+    const std::string& a = actions[i];
+    const std::string value = i + 1 < actions.size() ? actions[i + 1] : std::string();
     int v[4] = {};
     bool ok = true;
     if (a == "--idle") {
@@ -90,10 +128,44 @@ int EditorCommand::run(const std::vector<std::string>& args, std::ostream& out, 
       ok = numbers(value, 3, v);
       if (ok) session.wheel(v[0], v[1], v[2]);
     } else if (a == "--type") {
-      ok = i + 1 < args.size();
+      ok = i + 1 < actions.size();
       if (ok) session.typeText(value);
     } else if (a == "--key") {
       ok = session.pressKey(value);
+    } else if (a == "--reopen") {
+      session.close();
+      if (!session.open(&error)) {
+        err << "vsthost: " << error << "\n";
+        return HostTool::kRefused;
+      }
+      continue;  // takes no value
+    } else if (a == "--param") {
+      const size_t comma = value.find(',');
+      double index = 0.0;
+      double to = 0.0;
+      ok = comma != std::string::npos && number(value.substr(0, comma), &index) &&
+           number(value.substr(comma + 1), &to);
+      if (ok) {
+        plugin.setParameter(static_cast<int32_t>(index), static_cast<float>(to));
+        session.idleFor(EditorSession::kIdleIntervalMs * 3);
+      }
+    } else if (a == "--save-chunk" || a == "--load-chunk") {
+      ok = !value.empty();
+      std::vector<uint8_t> chunk;
+      if (ok && a == "--save-chunk") {
+        chunk = plugin.getChunk();
+        if (chunk.empty() || !fs::writeAll(value, chunk, &error)) {
+          err << "vsthost: " << (chunk.empty() ? "the plug-in gave no state chunk" : error) << "\n";
+          return HostTool::kFileError;
+        }
+      } else if (ok) {
+        if (!fs::readAll(value, &chunk, &error)) {
+          err << "vsthost: " << error << "\n";
+          return HostTool::kFileError;
+        }
+        if (plugin.setChunk(chunk) == 0) err << "vsthost: note: the plug-in answered 0 to the chunk\n";
+        session.idleFor(EditorSession::kIdleIntervalMs * 3);
+      }
     } else if (a == "--screenshot") {
       ok = !value.empty();
       if (ok && !session.saveScreenshot(value)) {

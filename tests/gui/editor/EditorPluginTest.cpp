@@ -146,6 +146,43 @@ TEST_F(EditorPlugin, EveryStripCombinationGivesItsHeight) {
   }
 }
 
+TEST_F(EditorPlugin, MeterSelectorClicksSwitchPanels) {
+  openSession();
+  auto shoot = [&](const char* name) {
+    session_->moveTo(2, 2);  // off every control: no hover pictures
+    Screenshot shot;
+    EXPECT_TRUE(session_->screenshot(&shot));
+    vsthost::writePng(std::string(MORVANE_TEST_OUTPUT_DIR) + "/editor-" + name + ".png", shot);
+    return shot;
+  };
+  auto lastMeter = [&] {
+    float v = -1.0f;
+    for (const auto& e : plugin_->automation())
+      if (e.index == 3) v = e.value;
+    return v;
+  };
+  const Screenshot vu = shoot("vu");
+  // The selector's right arrow steps VU, RMS, PPM and round; the left one back.
+  session_->click(334, 155);
+  EXPECT_EQ(0.5f, lastMeter());
+  const Screenshot rms = shoot("rms");
+  session_->click(334, 155);
+  EXPECT_EQ(1.0f, lastMeter());
+  const Screenshot ppm = shoot("ppm");
+  session_->click(205, 155);
+  EXPECT_EQ(0.5f, lastMeter());
+  EXPECT_TRUE(samePixels(rms, shoot("rms-again")));
+  session_->click(334, 155);
+  session_->click(334, 155);
+  EXPECT_EQ(0.0f, lastMeter());
+  EXPECT_TRUE(samePixels(vu, shoot("vu-again")));
+  EXPECT_FALSE(samePixels(vu, rms));
+  EXPECT_FALSE(samePixels(rms, ppm));
+  EXPECT_FALSE(samePixels(ppm, vu));
+  EXPECT_TRUE(plugin_->windowSizes().empty()) << "a meter switch resizes nothing";
+  EXPECT_EQ(195, vu.height);
+}
+
 TEST_F(EditorPlugin, IdleAndParametersWhileClosedDoNothing) {
   for (int round = 0; round < 2; ++round) {
     plugin_->dispatch(vst::effEditIdle);
