@@ -70,8 +70,13 @@ int TestParentWindow::childCount() const {
   return n;
 }
 
+bool TestParentWindow::capture(int* width, int* height, std::vector<uint8_t>* rgba) const {
+  return false;  // the contact sheet is made on Linux
+}
+
 #else
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 struct TestParentWindow::Native {
   Display* display = nullptr;
@@ -137,6 +142,30 @@ int TestParentWindow::childCount() const {
   if (XQueryTree(native_->display, native_->window, &root, &parent, &children, &n) == 0) return 0;
   if (children != nullptr) XFree(children);
   return static_cast<int>(n);
+}
+
+bool TestParentWindow::capture(int* width, int* height, std::vector<uint8_t>* rgba) const {
+  int w = 0;
+  int h = 0;
+  if (!size(&w, &h)) return false;
+  XImage* image = XGetImage(native_->display, native_->window, 0, 0, static_cast<unsigned>(w),
+                            static_cast<unsigned>(h), AllPlanes, ZPixmap);
+  if (image == nullptr) return false;
+  rgba->resize(static_cast<size_t>(w) * h * 4);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const unsigned long pixel = XGetPixel(image, x, y);
+      uint8_t* p = rgba->data() + (static_cast<size_t>(y) * w + x) * 4;
+      p[0] = static_cast<uint8_t>((pixel & image->red_mask) >> 16);
+      p[1] = static_cast<uint8_t>((pixel & image->green_mask) >> 8);
+      p[2] = static_cast<uint8_t>(pixel & image->blue_mask);
+      p[3] = 255;
+    }
+  }
+  XDestroyImage(image);
+  *width = w;
+  *height = h;
+  return true;
 }
 
 #endif

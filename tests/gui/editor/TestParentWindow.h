@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class TestParentWindow {
  public:
@@ -18,6 +19,8 @@ class TestParentWindow {
   // What the window system says now.
   bool size(int* width, int* height) const;
   int childCount() const;
+  // What the window shows, child windows included, as straight RGBA.
+  bool capture(int* width, int* height, std::vector<uint8_t>* rgba) const;
 
  private:
   struct Native;
