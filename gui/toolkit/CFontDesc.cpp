@@ -57,7 +57,8 @@ bool CFontDesc::isTypeOf(const char* className) const {
          CBaseObject::isTypeOf(className);
 }
 
-// Process-wide and never forgotten, like the host process's system fonts.
+// Shared by every editor of the library, and forgotten when the library is
+// unloaded: hosts load and unload plug-ins many times (scans, sessions).
 CFontDesc* const kSystemFont = new CFontDesc("Arial", 12);
 CFontDesc* const kNormalFontVeryBig = new CFontDesc("Arial", 18);
 CFontDesc* const kNormalFontBig = new CFontDesc("Arial", 14);
@@ -65,3 +66,15 @@ CFontDesc* const kNormalFont = new CFontDesc("Arial", 12);
 CFontDesc* const kNormalFontSmall = new CFontDesc("Arial", 11);
 CFontDesc* const kNormalFontSmaller = new CFontDesc("Arial", 10);
 CFontDesc* const kNormalFontVerySmall = new CFontDesc("Arial", 9);
+
+namespace {
+
+struct PredefinedFontsRelease {
+  ~PredefinedFontsRelease() {
+    for (CFontDesc* font : {kSystemFont, kNormalFontVeryBig, kNormalFontBig, kNormalFont,
+                            kNormalFontSmall, kNormalFontSmaller, kNormalFontVerySmall})
+      font->forget();
+  }
+} gPredefinedFontsRelease;
+
+}  // namespace
