@@ -24,9 +24,9 @@ intptr_t VST_CALL host(vst::AEffect*, int32_t opcode, int32_t, intptr_t, void*, 
   return opcode == vst::audioMasterVersion ? 2400 : 0;
 }
 
-double processCpuSeconds() {
+double cpuSeconds(clockid_t clock) {
   timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  clock_gettime(clock, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
@@ -124,7 +124,7 @@ BENCHMARK(BM_EditorOpenClose)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One second as a host runs it: the audio thread delivers 512-frame blocks
 // in real time while the host idles the editor `rate` times a second.
-// Reports the process's CPU time in that second as a share of one core.
+// Reports the CPU time of that second as a share of one core.
 void BM_HostIdleRate(benchmark::State& state) {
   OpenEditor e;
   if (!e.ok) {
@@ -133,6 +133,7 @@ void BM_HostIdleRate(benchmark::State& state) {
   }
   const int rate = static_cast<int>(state.range(0));
   double cpu = 0.0;
+  double uiCpu = 0.0;
   long idles = 0;
   for (auto _ : state) {
     std::atomic<bool> stop{false};
@@ -146,7 +147,8 @@ void BM_HostIdleRate(benchmark::State& state) {
         std::this_thread::sleep_until(next);
       }
     });
-    const double cpu0 = processCpuSeconds();
+    const double cpu0 = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    const double ui0 = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     const auto start = std::chrono::steady_clock::now();
     auto next = start;
     for (int i = 0; i < rate; ++i) {
@@ -155,13 +157,16 @@ void BM_HostIdleRate(benchmark::State& state) {
       next += std::chrono::microseconds(1000000 / rate);
       std::this_thread::sleep_until(next);
     }
-    cpu += processCpuSeconds() - cpu0;
+    cpu += cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0;
+    uiCpu += cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - ui0;
     stop = true;
     audio.join();
   }
   const double seconds = static_cast<double>(state.iterations());
+  // The process (audio thread included) and the user-interface thread alone.
   state.counters["core_share_pct"] = 100.0 * cpu / seconds;
-  state.counters["cpu_us_per_idle"] = 1e6 * cpu / static_cast<double>(idles);
+  state.counters["ui_core_share_pct"] = 100.0 * uiCpu / seconds;
+  state.counters["ui_us_per_idle"] = 1e6 * uiCpu / static_cast<double>(idles);
 }
 BENCHMARK(BM_HostIdleRate)->ArgName("hz")->Arg(30)->Arg(60)->Arg(100)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
