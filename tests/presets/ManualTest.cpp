@@ -203,7 +203,8 @@ TEST(ManualOpeners, DesktopOpenerExitStatus) {
     const std::string argsFile = c.program + ".args";
     std::remove(argsFile.c_str());
     XdgManualOpener opener(c.program);
-    EXPECT_EQ(opener.open(c.document, nullptr, cancel), c.expected) << c.program << " " << c.document;
+    EXPECT_EQ(opener.open(c.document, nullptr, cancel), c.expected)
+        << c.program << " " << c.document;
     std::ifstream in(argsFile);
     const std::string args((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const bool started = c.program.find("missing") == std::string::npos && !c.document.empty();

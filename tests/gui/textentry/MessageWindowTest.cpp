@@ -59,9 +59,11 @@ class MessageWindowTest : public ::testing::Test {
         int format = 0;
         unsigned long items = 0, after = 0;
         unsigned char* data = nullptr;
-        if (XGetWindowAttributes(display_, children[i], &a) == 0 || a.map_state != IsViewable) continue;
-        if (XGetWindowProperty(display_, children[i], typeAtom, 0, 1, False, XA_ATOM, &type, &format,
-                               &items, &after, &data) == Success && data != nullptr) {
+        if (XGetWindowAttributes(display_, children[i], &a) == 0 || a.map_state != IsViewable)
+          continue;
+        if (XGetWindowProperty(display_, children[i], typeAtom, 0, 1, False, XA_ATOM, &type,
+                               &format, &items, &after, &data) == Success &&
+            data != nullptr) {
           if (items == 1 && *reinterpret_cast<Atom*>(data) == dialog) found = children[i];
           XFree(data);
         }
@@ -122,8 +124,8 @@ class MessageWindowTest : public ::testing::Test {
     int x = 0, y = 0;
     Window child = 0;
     // The OK button: centred, 16 pixels above the bottom, 24 high.
-    XTranslateCoordinates(display_, w, DefaultRootWindow(display_), a.width / 2, a.height - 28, &x, &y,
-                          &child);
+    XTranslateCoordinates(display_, w, DefaultRootWindow(display_), a.width / 2, a.height - 28,
+                          &x, &y, &child);
     XTestFakeMotionEvent(display_, DefaultScreen(display_), x, y, CurrentTime);
     XTestFakeButtonEvent(display_, 1, True, CurrentTime);
     XTestFakeButtonEvent(display_, 1, False, CurrentTime);
@@ -132,7 +134,8 @@ class MessageWindowTest : public ::testing::Test {
 
   static bool finishes(std::atomic<bool>& done) {
     const auto end = Clock::now() + std::chrono::seconds(5);
-    while (!done.load() && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    while (!done.load() && Clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return done.load();
   }
 
@@ -143,7 +146,8 @@ class MessageWindowTest : public ::testing::Test {
 int count(const vsthost::Screenshot& s, uint8_t r, uint8_t g, uint8_t b) {
   int n = 0;
   for (size_t i = 0; i + 3 < s.rgba.size(); i += 4)
-    n += std::abs(s.rgba[i] - r) <= 8 && std::abs(s.rgba[i + 1] - g) <= 8 && std::abs(s.rgba[i + 2] - b) <= 8;
+    n += std::abs(s.rgba[i] - r) <= 8 && std::abs(s.rgba[i + 1] - g) <= 8 &&
+         std::abs(s.rgba[i + 2] - b) <= 8;
   return n;
 }
 
@@ -207,7 +211,8 @@ TEST_F(MessageWindowTest, ManualWithoutApplicationShowsTheFirstMessage) {
   ASSERT_NE(w, 0u);
   EXPECT_EQ(title(w), "Could not open manual file");
   const vsthost::Screenshot shot = shoot(w);
-  ASSERT_TRUE(vsthost::writePng(std::string(MORVANE_TEST_OUTPUT_DIR) + "/message-window.png", shot));
+  const std::string png = std::string(MORVANE_TEST_OUTPUT_DIR) + "/message-window.png";
+  ASSERT_TRUE(vsthost::writePng(png, shot));
   // Mostly the light face, with dark text and the button's blue border.
   EXPECT_GT(count(shot, 240, 240, 240), shot.width * shot.height / 2);
   EXPECT_GT(count(shot, 20, 20, 20), 100);

@@ -3,9 +3,19 @@
 // method), SendInput under Wine on Windows (the native EDIT box).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#endif
+
+#include "platform/Registry.h"
 #include "tests/gui/textentry/TextEntryScene.h"
 #include "tools/host/EditorSession.h"
 #include "tools/host/PluginModule.h"
@@ -163,5 +173,53 @@ TEST_F(TextEntryEndToEnd, TheOpenFieldIsOnScreen) {
   EXPECT_EQ(afterTyping.second, 0);
   key("Escape");
 }
+
+#ifndef _WIN32
+// The manual button when the desktop has no application for the manual's
+// type: the message window opens and, until it is dismissed, the editor
+// takes no clicks. (Windows shows the system's message box, which would
+// hold this test's thread.)
+TEST_F(TextEntryEndToEnd, TheManualsMessageIsModal) {
+  char tmpl[] = "/tmp/morvane-textentry-XXXXXX";
+  const std::string dir = mkdtemp(tmpl);
+  std::ofstream(dir + "/xdg-open") << "#!/bin/sh\nexit 3\n";
+  chmod((dir + "/xdg-open").c_str(), 0755);
+  const std::string oldPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+  setenv("PATH", (dir + ":" + oldPath).c_str(), 1);
+  // The plug-in has a settings store of its own: both find it here.
+  setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+  const std::u16string manual = u"/opt/ztk/Manual.xyz";
+  ASSERT_TRUE(registry::writeValue("SOFTWARE\\Orbelune\\RARORAVAZ300", "ManualPath",
+                                   registry::kString, manual.c_str(),
+                                   static_cast<uint32_t>((manual.size() + 1) * 2)));
+
+  auto& window = session_->window();
+  clickAt(TextEntryScene::manualButton().getCenter());
+  uintptr_t message = 0;
+  for (int i = 0; i < 250 && message == 0; ++i) {
+    session_->idleFor(20);
+    const uintptr_t focus = window.focusWindow();
+    const auto host = reinterpret_cast<uintptr_t>(window.parentHandle());
+    if (focus != 0 && focus != window.childWindow() && focus != host) message = focus;
+  }
+  ASSERT_NE(message, 0u) << "no message window took the focus";
+  clickEdit(TextEntryScene::kPlainTag);
+  session_->typeText("abc");
+  EXPECT_EQ(label(TextEntryScene::kPlainTag), "initial");
+  EXPECT_EQ(window.focusWindow(), message);
+  key("Escape");
+  for (int i = 0; i < 100 && window.focusWindow() == message; ++i) session_->idleFor(20);
+  EXPECT_NE(window.focusWindow(), message);
+  // Dismissed: the editor works again.
+  clickEdit(TextEntryScene::kPlainTag);
+  session_->typeText("ok");
+  key("Return");
+  EXPECT_EQ(reported(TextEntryScene::kPlainTag), "1|ok");
+
+  setenv("PATH", oldPath.c_str(), 1);
+  unsetenv("XDG_CONFIG_HOME");
+  std::filesystem::remove_all(dir);
+}
+#endif
 
 }  // namespace

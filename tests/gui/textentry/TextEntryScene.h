@@ -6,7 +6,7 @@
 // plug-in agree through this.
 struct TextEntryScene {
   static constexpr int kWidth = 300;
-  static constexpr int kHeight = 160;
+  static constexpr int kHeight = 320;  // a message window centred on it leaves edit 1 free
   static constexpr int kEdits = 3;
   static constexpr int kPlainTag = 1;
   static constexpr int kGatedTag = 2;  // inactive
@@ -16,6 +16,7 @@ struct TextEntryScene {
   static const char* initialText(int tag) {
     return tag == kPlainTag ? "initial" : tag == kGatedTag ? "gated" : "third";
   }
+  static CRect manualButton() { return CRect(240, 20, 280, 40); }
   // A point on the frame that no edit covers.
-  static CPoint blank() { return CPoint(260, 150); }
+  static CPoint blank() { return CPoint(260, 300); }
 };

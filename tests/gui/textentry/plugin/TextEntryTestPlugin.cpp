@@ -1,24 +1,26 @@
-// A plug-in for the text entry end-to-end tests: three text edits on a
-// MyFrame. What the edits reported can be read back through the parameter
-// displays: index T gives "<commits>|<last committed text>" of the edit
-// with tag T, index 10 + T the text its label holds right now.
+// A plug-in for the text entry end-to-end tests: three text edits and the
+// manual button on a MyFrame. What the edits reported can be read back
+// through the parameter displays: index T gives "<commits>|<last committed
+// text>" of the edit with tag T, index 10 + T the text its label holds now.
 #include <cstdio>
 #include <string>
 
 #include "gui/controls/CMyTextEdit.h"
 #include "gui/controls/CMyTextEditAH.h"
+#include "gui/controls/CZTKKickButton.h"
 #include "gui/editor/MyFrame.h"
 #include "gui/toolkit/AEffGUIEditor.h"
 #include "gui/toolkit/CControlListener.h"
 #include "gui/toolkit/CFontDesc.h"
 #include "platform/AudioEffectX.h"
+#include "presets/CPresetSystemEditor.h"
 #include "tests/gui/textentry/TextEntryScene.h"
 
 namespace {
 
-class TextEntryEditor : public AEffGUIEditor, public CControlListener {
+class TextEntryEditor : public CPresetSystemEditor {
  public:
-  explicit TextEntryEditor(AudioEffect* effect) : AEffGUIEditor(effect) {
+  explicit TextEntryEditor(AudioEffect* effect) : CPresetSystemEditor(effect) {
     rect.right = TextEntryScene::kWidth;
     rect.bottom = TextEntryScene::kHeight;
   }
@@ -50,6 +52,8 @@ class TextEntryEditor : public AEffGUIEditor, public CControlListener {
       frame->addView(edit);
       edits_[tag] = edit;
     }
+    frame->addView(new CZTKKickButton(TextEntryScene::manualButton(), this,
+                                      CPresetSystemEditor::kManualTag, nullptr));
     return true;
   }
 
@@ -61,6 +65,7 @@ class TextEntryEditor : public AEffGUIEditor, public CControlListener {
   }
 
   void valueChanged(CControl* control) override {
+    CPresetSystemEditor::valueChanged(control);
     const int tag = control->getTag();
     if (tag < 1 || tag > TextEntryScene::kEdits) return;
     ++commits_[tag];
@@ -113,6 +118,7 @@ class TextEntryEffect : public AudioEffectX {
 #endif
 
 TEST_PLUGIN_EXPORT vst::AEffect* VST_CALL VSTPluginMain(vst::HostCallback host) {
-  if (host == nullptr || host(nullptr, vst::audioMasterVersion, 0, 0, nullptr, 0) == 0) return nullptr;
+  if (host == nullptr || host(nullptr, vst::audioMasterVersion, 0, 0, nullptr, 0) == 0)
+    return nullptr;
   return (new TextEntryEffect(host))->getAeffect();
 }
