@@ -130,6 +130,15 @@ TEST_F(TextEntryEndToEnd, EditingKeys) {
   EXPECT_EQ(reported(TextEntryScene::kPlainTag), "1|XadY");
 }
 
+TEST_F(TextEntryEndToEnd, AClickInTheFieldPlacesTheCaret) {
+  clickEdit(TextEntryScene::kPlainTag);
+  const CRect edit = TextEntryScene::rectOf(TextEntryScene::kPlainTag);
+  clickAt(CPoint(edit.left + 1, edit.getCenter().y));  // before the first character
+  session_->typeText("X");
+  key("Return");
+  EXPECT_EQ(reported(TextEntryScene::kPlainTag), "1|Xinitial");
+}
+
 TEST_F(TextEntryEndToEnd, AnInactiveEditTakesNoText) {
   clickEdit(TextEntryScene::kGatedTag);
   session_->typeText("abc");
