@@ -153,8 +153,13 @@ void BackPanel::forwardToEffect(CControl* control) {
 }
 
 void BackPanel::show() {
-  if (frame_ != nullptr && container_ != nullptr && !frame_->isChild(container_))
+  if (frame_ != nullptr && container_ != nullptr && !frame_->isChild(container_)) {
     frame_->addView(container_);
+    // Invalidated now, not left to its dirty flag: a partial repaint before
+    // the frame's next idle (Windows paints while events are delivered)
+    // would clear the flag with most of the panel never drawn.
+    container_->invalid();
+  }
   shown_ = true;
   if (calibration_ != nullptr) {
     calibration_->setViewSize(calibrationRect());

@@ -274,7 +274,11 @@ void CZTKMeterFULLPANEL::close() {
 
 void CZTKMeterFULLPANEL::show() {
   if (!isOpen_ || frame_ == nullptr || container_ == nullptr) return;
-  if (!frame_->isChild(container_)) frame_->addView(container_);
+  if (!frame_->isChild(container_)) {
+    frame_->addView(container_);
+    // See BackPanel::show: a partial repaint must not leave the rest unpainted.
+    container_->invalid();
+  }
   if (effect_ == nullptr) return;
   setValue(meterSelector_, effect_->getParameter(kMeter));
   setValue(trimSlider_, effect_->getParameter(kTrim));

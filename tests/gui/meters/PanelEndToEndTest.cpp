@@ -214,17 +214,23 @@ TEST_F(PanelEndToEnd, BackPanelOpensWorksAndCloses) {
   struct Case {
     int meter;
     const char* name;
-    int32_t tag;      // a plain option knob
-    CCoord x, y;      // its centre
+    int32_t tag;  // a plain option knob
+    CCoord x, y;  // its centre
+    int32_t backgroundId;
   };
-  const Case cases[] = {{0, "vu", 84, 105 + 21, 35 + 20}, {1, "rms", 74, 147 + 21, 35 + 20},
-                        {2, "ppm", 94, 137 + 21, 35 + 20}};
+  const Case cases[] = {{0, "vu", 84, 105 + 21, 35 + 20, 40000}, {1, "rms", 74, 147 + 21, 35 + 20, 41000},
+                        {2, "ppm", 94, 137 + 21, 35 + 20, 42000}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     selectMeter(c.meter);
     session_->click(270, 155);  // the middle of the meter selector
     ASSERT_EQ(probe(panelprobe::kBackPanelShown), 1.0f);
-    shoot(std::string("back-") + c.name);
+    // Its background covers the front, also where no control of it lies.
+    const Image shot = shoot(std::string("back-") + c.name);
+    const Image back = resourceImage(c.backgroundId);
+    for (const CRect& bare : {CRect(300, 110, 330, 125), CRect(20, 200, 560, 250)})
+      EXPECT_TRUE(showsBitmap(shot, bare, back, static_cast<int32_t>(bare.left), static_cast<int32_t>(bare.top)))
+          << bare.left << "," << bare.top;
     // 40 pixels right: a fifth of the knob's 200-pixel range.
     plugin_->setParameter(c.tag, 0.3f);
     session_->idleFor(50);

@@ -15,6 +15,7 @@
 #include "gui/meters/CZTKVUMeter2.h"
 #include "gui/meters/CZTKVUMeterFULLPANEL.h"
 #include "gui/meters/NeedleLaw.h"
+#include "gui/toolkit/COffscreenContext.h"
 #include "tests/gui/meters/NeedleProbe.h"
 #include "tests/gui/meters/PanelFixture.h"
 
@@ -282,6 +283,44 @@ TEST_F(PanelTest, ANeedleMovementRepaintsOnlyTheMeterViews) {
     panel(m)->idle(1.0);
     frame()->idle();
     EXPECT_TRUE(frame()->getInvalidRect().isEmpty()) << m;
+  }
+}
+
+// Windows paints while it delivers events, so part of the frame may be
+// drawn between a panel's show and the frame's next idle: what was shown
+// must still be repainted whole.
+TEST_F(PanelTest, AShownPanelIsRepaintedWholeEvenAfterAPartialPaint) {
+  auto offscreen = COffscreenContext::create(PanelTestEditor::kWidth, PanelTestEditor::kHeight);
+  ASSERT_NE(offscreen, nullptr);
+  const CRect selector(195, 144, 344, 167);
+  struct Step {
+    const char* what;
+    std::function<CView*()> show;
+  };
+  const Step steps[] = {
+      {"back panel", [this] {
+         toggleBack(panel(kVU));
+         return static_cast<CView*>(panel(kVU)->getBackPanel()->getContainer());
+       }},
+      {"front panel", [this] {
+         select(kPPM);
+         return static_cast<CView*>(panel(kPPM)->getContainer());
+       }},
+  };
+  for (const Step& step : steps) {
+    render();
+    frame()->idle();
+    render();
+    CView* shown = step.show();
+    offscreen->beginDraw();
+    frame()->drawInvalid(offscreen->getDrawContext(), selector);
+    offscreen->endDraw();
+    frame()->idle();
+    CRect invalid = frame()->getInvalidRect();
+    CRect whole = shown->getViewSize();
+    whole.bound(frame()->getViewSize());
+    invalid.unite(whole);
+    EXPECT_EQ(invalid, frame()->getInvalidRect()) << step.what;
   }
 }
 
