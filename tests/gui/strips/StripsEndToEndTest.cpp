@@ -12,7 +12,9 @@
 #include "tools/host/EditorSession.h"
 #include "tools/host/PluginModule.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <dlfcn.h>
 #endif
 
@@ -32,10 +34,13 @@ struct Target {
 class StripsEndToEnd : public ::testing::TestWithParam<Target> {
  protected:
   void SetUp() override {
-#ifndef _WIN32
-    // The toolkit's predefined fonts are made when the module loads and
-    // never freed; kept loaded, as hosts keep their plug-ins, they stay
-    // reachable for LeakSanitizer.
+    // Kept loaded for the whole run, as hosts keep their plug-ins. Linux: the
+    // toolkit's predefined fonts, made when the module loads and never freed,
+    // stay reachable for LeakSanitizer. Wine: after some eight loads of the
+    // 32-bit DLL its Direct3D layer fails an assertion and ends the process.
+#ifdef _WIN32
+    LoadLibraryA(GetParam().path);
+#else
     dlopen(GetParam().path, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
 #endif
     start(0);
@@ -276,11 +281,18 @@ TEST_P(StripsEndToEnd, TheProcessButtonGreysAndUngreysTheFilters) {
 }
 
 std::vector<Target> targets() {
+#if defined(_WIN32) && defined(MORVANE_PLUGIN)
+  // 32-bit DLLs of ours load at the same base address one after the other,
+  // and the frame's window class, never unregistered, would keep pointing
+  // into the one unloaded before: one of them per process.
+  return {{"plugin", MORVANE_PLUGIN}};
+#else
   std::vector<Target> t = {{"strips", MORVANE_STRIPS_PLUGIN}};
 #ifdef MORVANE_PLUGIN
   t.push_back({"plugin", MORVANE_PLUGIN});
 #endif
   return t;
+#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(Editors, StripsEndToEnd, ::testing::ValuesIn(targets()),
