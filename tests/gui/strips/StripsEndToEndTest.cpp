@@ -95,6 +95,7 @@ class StripsEndToEnd : public ::testing::TestWithParam<Target> {
 };
 
 TEST_P(StripsEndToEnd, ProcessOffGreysTheFiltersAndTheirClicksDoNothing) {
+  plugin_->setParameter(params::kHPFreq, 0.5f);  // handle 130 to 149, readout 117 to 159
   shot("strips-process-on");
   const float hpStat = plugin_->getParameter(params::kHPStat);
   plugin_->setParameter(params::kProcess, 0.0f);
@@ -102,11 +103,17 @@ TEST_P(StripsEndToEnd, ProcessOffGreysTheFiltersAndTheirClicksDoNothing) {
   shot("strips-process-off");
   session_->click(34, 195);      // high-pass on/off
   session_->wheel(237, 189, 1);  // high-pass slope
-  session_->drag(130, 195, 170, 195);
+  session_->drag(139, 195, 179, 195);
+  session_->wheel(139, 195, 1);
+  session_->click(138, 176);  // the readout opens no field: the keys go nowhere
+  session_->typeText("1k");
+  session_->pressKey("Return");
   session_->idleFor(50);
   EXPECT_EQ(plugin_->getParameter(params::kHPStat), hpStat);
+  EXPECT_EQ(plugin_->getParameter(params::kHPFreq), 0.5f);
   EXPECT_TRUE(std::isnan(last(params::kHPStat)));
   EXPECT_TRUE(std::isnan(last(params::kHPFreq)));
+  EXPECT_TRUE(std::isnan(last(params::kHPSlope)));
   plugin_->setParameter(params::kProcess, 1.0f);
   session_->idleFor(50);
   session_->click(34, 195);
