@@ -37,6 +37,8 @@ const std::string& FuzzHost::useTemporaryConfigHome() {
       std::abort();
     }
     setenv("XDG_CONFIG_HOME", tmpl.c_str(), 1);
+    // The system-wide fallback too: never the machine's own.
+    setenv("XDG_CONFIG_DIRS", (tmpl + "/system").c_str(), 1);
     return tmpl;
   }();
   return home;
@@ -45,6 +47,11 @@ const std::string& FuzzHost::useTemporaryConfigHome() {
 std::string FuzzHost::keyFolder() {
   return useTemporaryConfigHome() +
          "/ZTK Morvane/registry/HKEY_CURRENT_USER/SOFTWARE/Orbelune/RARORAVAZ300";
+}
+
+std::string FuzzHost::systemKeyFolder() {
+  return useTemporaryConfigHome() +
+         "/system/ZTK Morvane/registry/HKEY_CURRENT_USER/SOFTWARE/Orbelune/RARORAVAZ300";
 }
 
 void FuzzHost::resetProcessWide(Templete& any) {

@@ -130,16 +130,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<uint8_t> file = in.bytes(in.remaining());
 
   const std::string folder = FuzzHost::keyFolder();
+  const std::string system = FuzzHost::systemKeyFolder();
   makeFolders(folder);
+  makeFolders(system);
   removeTree(folder);
-  // Now and then the file's place is taken by a folder nobody can replace.
+  removeTree(system);
+  // Now and then the file's place is taken by a folder nobody can replace,
+  // or the file is missing; the system-wide file may hold the same bytes.
   const bool blocked = (how & 0x0f) == 0x0f;
   if (blocked) {
     mkdir((folder + "/values").c_str(), 0700);
     writeFile(folder + "/values/x", file);
-  } else {
+  } else if ((how & 0x80) == 0) {
     writeFile(folder + "/values", file);
   }
+  if (how & 0x40) writeFile(system + "/values", file);
 
   // Reading: a damaged value keeps its default, nothing leaves 0..1.
   Store::reloadFromRegistry();
@@ -217,5 +222,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     checkSets("a repaired file reads differently");
   }
   removeTree(folder);
+  removeTree(system);
   return 0;
 }
