@@ -45,7 +45,7 @@ double MeterReadout::toDb(double linear) {
   return 20.0 * std::log10(linear);
 }
 
-double MeterReadout::meanSquareToDb(double ms) {
-  if (!(ms > 0.0)) return -std::numeric_limits<double>::infinity();
-  return 10.0 * std::log10(ms);
+double MeterReadout::rmsReadingDb(double meanSquare) {
+  if (!(meanSquare > 0.0)) return -std::numeric_limits<double>::infinity();
+  return toDb(std::sqrt(meanSquare) * 1.4142);
 }

@@ -14,5 +14,7 @@ struct MeterReadout {
   static MeterReadout take(Templete& effect, double fraction);
   // Decibels relative to the reference; -inf for silence.
   static double toDb(double linear);
-  static double meanSquareToDb(double ms);
+  // The RMS panel's reading of a mean square: sqrt(ms) x 1.4142, so that a
+  // sine reads its peak level; in dB, -inf for silence.
+  static double rmsReadingDb(double meanSquare);
 };

@@ -70,6 +70,8 @@ const char* MeterTool::usage() {
          "  --csv FILE           also write every reading to FILE as CSV\n"
          "  --quiet              no table on standard output\n"
          "Levels are in dB relative to the meter's reference level (0 = reference).\n"
+         "RMS (rms meter): as the RMS panel shows it, sqrt(mean square) x 1.4142, so a\n"
+         "sine reads its peak level (a full-scale sine reads 0 dB at reference 0 dB).\n"
          "Over: OVER an over now, over one earlier, - none yet.\n";
 }
 
@@ -164,7 +166,8 @@ int MeterTool::run(const std::vector<std::string>& args, std::ostream& out, std:
   if (!o.quiet) {
     out << kNames[o.meter] << " meter, " << source->sampleRate() << " Hz, "
         << (effect->getParameter(params::kLRMS) >= 0.5f ? "mid/side" : "left/right")
-        << ", levels in dB relative to the reference\n";
+        << ", levels in dB relative to the reference"
+        << (rms ? "; RMS as the panel shows it (sqrt(mean square) x 1.4142)" : "") << "\n";
     out << "  time    left   hold   right   hold" << (rms ? "  L rms  R rms" : "") << "  over L/R\n";
   }
 
@@ -190,15 +193,15 @@ int MeterTool::run(const std::vector<std::string>& args, std::ostream& out, std:
             << " " << dbText(MeterReadout::toDb(r.hold[0])) << "  " << dbText(MeterReadout::toDb(r.value[1])) << " "
             << dbText(MeterReadout::toDb(r.hold[1]));
         if (rms)
-          out << " " << dbText(MeterReadout::meanSquareToDb(r.meanSquare[0])) << " "
-              << dbText(MeterReadout::meanSquareToDb(r.meanSquare[1]));
+          out << " " << dbText(MeterReadout::rmsReadingDb(r.meanSquare[0])) << " "
+              << dbText(MeterReadout::rmsReadingDb(r.meanSquare[1]));
         out << "  " << overText(r.over[0]) << "/" << overText(r.over[1]) << "\n";
       }
       if (csv) {
         csv << std::setprecision(6) << t << "," << kNames[o.meter] << "," << MeterReadout::toDb(r.value[0]) << ","
             << MeterReadout::toDb(r.hold[0]) << "," << MeterReadout::toDb(r.value[1]) << ","
             << MeterReadout::toDb(r.hold[1]) << ",";
-        if (rms) csv << MeterReadout::meanSquareToDb(r.meanSquare[0]) << "," << MeterReadout::meanSquareToDb(r.meanSquare[1]);
+        if (rms) csv << MeterReadout::rmsReadingDb(r.meanSquare[0]) << "," << MeterReadout::rmsReadingDb(r.meanSquare[1]);
         else csv << ",";
         csv << "," << r.over[0] << "," << r.over[1] << "\n";
       }

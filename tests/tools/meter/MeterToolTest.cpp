@@ -50,8 +50,10 @@ TEST(MeterTool, ReadsEachMeterAtItsReference) {
       {"vu", "sine:1000:-18:3", 0.0, 0.1, 2},
       // A quasi-peak level ripples a little on a tone.
       {"ppm", "sine:1000:-12:3", 0.0, 0.25, 2},
-      // A full-scale sine has a mean square of one half.
-      {"rms", "sine:1000:0:3", 10 * std::log10(0.5), 0.05, 6},
+      // The RMS column reads as the panel: a sine reads its peak level, not
+      // the plain RMS 3 dB below it.
+      {"rms", "sine:1000:0:3", 0.0, 0.05, 6},
+      {"rms", "sine:1000:-10:3", -10.0, 0.05, 7},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.meter);
