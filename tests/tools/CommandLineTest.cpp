@@ -54,6 +54,39 @@ TEST(CommandLine, ReadsAFullProcessLine) {
   EXPECT_EQ(o.canDo, std::vector<std::string>{"x"});
 }
 
+TEST(CommandLine, ReadsTimedChangesInTheirOrder) {
+  Options o;
+  std::string error;
+  ASSERT_TRUE(CommandLine::parse({"p.so", "process", "--generate", "silence:1", "--at", "1.5s",
+                                  "1=0.25", "--at=250ms", "0=1", "--at", "2", "16=0"},
+                                 &o, &error))
+      << error;
+  ASSERT_EQ(o.at.size(), 3u);
+  EXPECT_EQ(o.at[0].seconds, 1.5);
+  EXPECT_EQ(o.at[0].index, 1);
+  EXPECT_EQ(o.at[0].value, 0.25f);
+  EXPECT_DOUBLE_EQ(o.at[1].seconds, 0.25);
+  EXPECT_EQ(o.at[1].index, 0);
+  EXPECT_EQ(o.at[2].seconds, 2.0);
+  EXPECT_EQ(o.at[2].index, 16);
+
+  const struct {
+    const char* text;
+    bool ok;
+    double seconds;
+  } times[] = {{"0", true, 0.0},     {"0s", true, 0.0},    {"1.25s", true, 1.25},
+               {"40ms", true, 0.04}, {"-1s", false, 0.0},  {"s", false, 0.0},
+               {"ms", false, 0.0},   {"1.5m", false, 0.0}, {"inf", false, 0.0}};
+  for (const auto& t : times) {
+    SCOPED_TRACE(t.text);
+    double seconds = -1.0;
+    EXPECT_EQ(CommandLine::parseTime(t.text, &seconds), t.ok);
+    if (t.ok) {
+      EXPECT_DOUBLE_EQ(seconds, t.seconds);
+    }
+  }
+}
+
 TEST(CommandLine, HelpNeedsNothingElse) {
   Options o;
   ASSERT_TRUE(CommandLine::parse({"--help"}, &o, nullptr));
@@ -79,6 +112,10 @@ TEST(CommandLine, UsageErrorsSayWhatIsWrong) {
       {{"p.so", "info", "--rate", "fast"}, "--rate"},
       {{"p.so", "info", "--format", "mp3"}, "--format"},
       {{"p.so", "info", "--in", "a.wav"}, "belong to the process command"},
+      {{"p.so", "info", "--at", "1s", "0=1"}, "belong to the process command"},
+      {{"p.so", "process", "--generate", "silence:1", "--at", "1s"}, "INDEX=VALUE after"},
+      {{"p.so", "process", "--generate", "silence:1", "--at", "1s", "0"}, "INDEX=VALUE after"},
+      {{"p.so", "process", "--generate", "silence:1", "--at", "soon", "0=1"}, "needs a time"},
       {{"p.so", "process"}, "exactly one of --in and --generate"},
       {{"p.so", "process", "--in", "a.wav", "--generate", "silence:1"}, "exactly one"},
   };

@@ -75,10 +75,12 @@ TEST(HostTool, ChunkSavedByOneRunRestoresTheNext) {
   ASSERT_EQ(load.code, 0) << load.err;
   EXPECT_NE(load.out.find("0.125"), std::string::npos) << load.out;
 
-  // A bank chunk offered as a program is refused: the tool says so but goes on.
+  // A plug-in's answer to a chunk means nothing (many answer 0 to one they
+  // applied): the tool goes on without a word, here with the chunk refused.
   ToolRun wrongKind = vsthost({kEcho, "params", "--load-chunk", chunk, "--preset-chunk"});
   EXPECT_EQ(wrongKind.code, 0);
-  EXPECT_NE(wrongKind.err.find("answered 0"), std::string::npos) << wrongKind.err;
+  EXPECT_EQ(wrongKind.err, "");
+  EXPECT_EQ(wrongKind.out.find("0.125"), std::string::npos) << wrongKind.out;
 }
 
 TEST(HostTool, ProcessWritesWhatThePluginMade) {
@@ -104,6 +106,36 @@ TEST(HostTool, ProcessWritesWhatThePluginMade) {
   EXPECT_EQ(b.sampleRate, 48000.0);
   ASSERT_EQ(b.frames(), 4800u);
   for (size_t n = 0; n < 4800; ++n) ASSERT_NEAR(b.channels[0][n], a.channels[0][n], 1.0 / 65536);
+}
+
+TEST(HostTool, AutomationLandsOnItsSample) {
+  // A steady 0.5 through the echo plug-in, whose output is input x gain x 2.
+  const std::string in = testfiles::scratch("steady.wav");
+  const std::string out = testfiles::scratch("automated.wav");
+  vsthost::AudioBuffer steady;
+  steady.sampleRate = 48000.0;
+  steady.channels.assign(2, std::vector<float>(1000, 0.5f));
+  ASSERT_TRUE(vsthost::WavFile::write(in, steady, vsthost::SampleFormat::Float32, nullptr));
+  ToolRun r = vsthost({kEcho, "process", "--in", in, "--out", out, "--block", "96", "--set",
+                       "0=0.5", "--at", "1ms", "0=0.25",      // frame 48, inside a block
+                       "--at", "0.002s", "0=1", "--at=2ms", "0=0.75",  // frame 96, a boundary
+                       "--at", "0.015", "0=0.125",            // frame 720
+                       "--at", "1s", "0=0"});                 // beyond the end
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.err.find("--at 1s lies beyond the end"), std::string::npos) << r.err;
+  vsthost::AudioBuffer a;
+  ASSERT_TRUE(vsthost::WavFile::read(out, &a, nullptr));
+  ASSERT_EQ(a.frames(), 1000u);
+  const struct {
+    size_t frame;
+    float expect;
+  } samples[] = {{0, 0.5f},     {47, 0.5f},     {48, 0.25f},  {95, 0.25f},
+                 {96, 0.75f},   {719, 0.75f},   {720, 0.125f}, {999, 0.125f}};
+  for (const auto& s : samples) {
+    SCOPED_TRACE(s.frame);
+    EXPECT_EQ(a.channels[0][s.frame], s.expect);
+    EXPECT_EQ(a.channels[1][s.frame], s.expect);
+  }
 }
 
 TEST(HostTool, FailuresHaveTheirOwnExitCodes) {

@@ -25,7 +25,34 @@ bool toDouble(const std::string& text, double* out) {
   return *end == '\0' && std::isfinite(*out);
 }
 
+bool toChange(const std::string& text, int32_t* index, float* value) {
+  const size_t at = text.find('=');
+  long long n = 0;
+  double d = 0.0;
+  if (at == std::string::npos || !toInt(text.substr(0, at), 0, INT32_MAX, &n) ||
+      !toDouble(text.substr(at + 1), &d))
+    return false;
+  *index = static_cast<int32_t>(n);
+  *value = static_cast<float>(d);
+  return true;
+}
+
 }  // namespace
+
+bool CommandLine::parseTime(const std::string& text, double* seconds) {
+  double scale = 1.0;
+  std::string number = text;
+  if (number.size() > 2 && number.compare(number.size() - 2, 2, "ms") == 0) {
+    scale = 0.001;
+    number.resize(number.size() - 2);
+  } else if (number.size() > 1 && number.back() == 's') {
+    number.pop_back();
+  }
+  double d = 0.0;
+  if (!toDouble(number, &d) || d < 0.0) return false;
+  *seconds = d * scale;
+  return true;
+}
 
 const char* CommandLine::usage() {
   return "usage: vsthost PLUGIN COMMAND [options]\n"
@@ -38,6 +65,10 @@ const char* CommandLine::usage() {
          "\n"
          "Options (anywhere on the line):\n"
          "  --set INDEX=VALUE        set a parameter (0..1) before the command; repeatable\n"
+         "  --at TIME INDEX=VALUE    set a parameter while processing, TIME into the audio\n"
+         "                           (1.5s, 1.5 or 250ms); repeatable. The block in which\n"
+         "                           TIME falls is split there, so the change takes effect\n"
+         "                           from that very sample on\n"
          "  --load-chunk FILE        give the effect this state chunk before any --set\n"
          "  --save-chunk FILE        write the effect's state chunk after the command\n"
          "  --preset-chunk           use the program chunk instead of the bank chunk\n"
@@ -93,13 +124,19 @@ bool CommandLine::parse(const std::vector<std::string>& args, Options* o, std::s
       return fail("option " + arg + " needs a value");
     }
     long long n = 0;
-    double d = 0.0;
     if (arg == "--set") {
-      size_t at = value.find('=');
-      if (at == std::string::npos || !toInt(value.substr(0, at), 0, INT32_MAX, &n) ||
-          !toDouble(value.substr(at + 1), &d))
-        return fail("--set needs INDEX=VALUE, got '" + value + "'");
-      o->sets.emplace_back(static_cast<int32_t>(n), static_cast<float>(d));
+      int32_t index = 0;
+      float v = 0.0f;
+      if (!toChange(value, &index, &v)) return fail("--set needs INDEX=VALUE, got '" + value + "'");
+      o->sets.emplace_back(index, v);
+    } else if (arg == "--at") {
+      TimedChange c{};
+      if (!parseTime(value, &c.seconds))
+        return fail("--at needs a time (1.5s, 1.5 or 250ms), got '" + value + "'");
+      if (i + 1 >= args.size() || !toChange(args[i + 1], &c.index, &c.value))
+        return fail("--at " + value + " needs INDEX=VALUE after the time");
+      ++i;
+      o->at.push_back(c);
     } else if (arg == "--load-chunk") {
       o->loadChunk = value;
     } else if (arg == "--save-chunk") {
@@ -141,8 +178,8 @@ bool CommandLine::parse(const std::vector<std::string>& args, Options* o, std::s
   if (o->command != "info" && o->command != "params" && o->command != "process")
     return fail("unknown command '" + o->command + "'");
   bool audioOptions = !o->inPath.empty() || !o->generate.empty() || !o->outPath.empty();
-  if (o->command != "process" && audioOptions)
-    return fail("--in, --generate and --out belong to the process command");
+  if (o->command != "process" && (audioOptions || !o->at.empty()))
+    return fail("--in, --generate, --out and --at belong to the process command");
   if (o->command == "process" && o->inPath.empty() == o->generate.empty())
     return fail("process needs exactly one of --in and --generate");
   return true;

@@ -11,6 +11,13 @@
 
 namespace vsthost {
 
+// A parameter change at a point in the processed audio.
+struct TimedChange {
+  double seconds;
+  int32_t index;
+  float value;
+};
+
 struct Options {
   bool help = false;
   std::string plugin;
@@ -28,6 +35,7 @@ struct Options {
   SampleFormat format = SampleFormat::Float32;
   intptr_t latency = 0;  // the host's answer to audioMasterGetOutputLatency
   std::vector<std::string> canDo;
+  std::vector<TimedChange> at;  // process only, in command-line order
 };
 
 class CommandLine {
@@ -35,6 +43,8 @@ class CommandLine {
   // `args` excludes the program name. False with `error` on a usage error.
   static bool parse(const std::vector<std::string>& args, Options* options, std::string* error);
   static const char* usage();
+  // "1.5s", "1.5" (seconds) or "250ms"; false unless finite and >= 0.
+  static bool parseTime(const std::string& text, double* seconds);
 };
 
 }  // namespace vsthost

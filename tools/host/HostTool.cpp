@@ -180,15 +180,19 @@ int HostTool::run(const Options& o) {
   const double rate = haveInput ? input.sampleRate : o.rate > 0.0 ? o.rate : 44100.0;
   plugin.open(static_cast<float>(rate), o.block);
 
-  if (!o.loadChunk.empty() && plugin.setChunk(chunkIn, o.presetChunk) == 0)
-    err_ << "vsthost: note: the plug-in answered 0 to the chunk from '" << o.loadChunk << "'\n";
+  // Plug-ins commonly answer 0 to a chunk they applied: the answer says nothing.
+  if (!o.loadChunk.empty()) plugin.setChunk(chunkIn, o.presetChunk);
   const int32_t numParams = plugin.effect()->numParams;
-  for (const auto& s : o.sets) {
-    if (s.first >= numParams)
-      err_ << "vsthost: note: parameter " << s.first << " lies beyond the plug-in's " << numParams
+  auto noteBeyond = [&](int32_t index) {
+    if (index >= numParams)
+      err_ << "vsthost: note: parameter " << index << " lies beyond the plug-in's " << numParams
            << " parameters\n";
+  };
+  for (const auto& s : o.sets) {
+    noteBeyond(s.first);
     plugin.setParameter(s.first, s.second);
   }
+  for (const auto& c : o.at) noteBeyond(c.index);
 
   int code = kOk;
   if (o.command == "info") {
@@ -280,8 +284,19 @@ int HostTool::process(PluginInstance& plugin, const Options& o, const AudioBuffe
     return fail(kRefused, "the plug-in has no processReplacing");
   if (!(plugin.effect()->flags & vst::effFlagsCanReplacing))
     err_ << "vsthost: note: the plug-in does not set effFlagsCanReplacing\n";
+  std::vector<ParameterChange> changes;
+  const double seconds = static_cast<double>(input->frames()) / input->sampleRate;
+  for (const TimedChange& c : o.at) {
+    const double frame = std::round(c.seconds * input->sampleRate);
+    if (frame >= static_cast<double>(input->frames())) {
+      err_ << format("vsthost: note: --at %gs lies beyond the end of the audio (%g s); not made\n",
+                     c.seconds, seconds);
+      continue;
+    }
+    changes.push_back({static_cast<size_t>(frame), c.index, c.value});
+  }
   plugin.resume();
-  AudioBuffer output = OfflineRenderer::render(plugin, *input, o.block);
+  AudioBuffer output = OfflineRenderer::render(plugin, *input, o.block, changes);
   plugin.suspend();
 
   bool finite = true;

@@ -7,7 +7,7 @@
 namespace vsthost {
 
 AudioBuffer OfflineRenderer::render(PluginInstance& plugin, const AudioBuffer& input,
-                                    int32_t blockSize) {
+                                    int32_t blockSize, std::vector<ParameterChange> changes) {
   AudioBuffer out;
   out.sampleRate = input.sampleRate;
   vst::AEffect* e = plugin.effect();
@@ -27,8 +27,14 @@ AudioBuffer OfflineRenderer::render(PluginInstance& plugin, const AudioBuffer& i
   for (size_t i = 0; i < ins; ++i) inPtrs[i] = inScratch[i].data();
   for (size_t o = 0; o < outs; ++o) outPtrs[o] = outScratch[o].data();
 
-  for (size_t pos = 0; pos < frames; pos += block) {
-    const size_t n = std::min(block, frames - pos);
+  std::stable_sort(changes.begin(), changes.end(),
+                   [](const ParameterChange& a, const ParameterChange& b) { return a.frame < b.frame; });
+  size_t next = 0;
+  for (size_t pos = 0; pos < frames;) {
+    for (; next < changes.size() && changes[next].frame <= pos; ++next)
+      plugin.setParameter(changes[next].index, changes[next].value);
+    size_t n = std::min(block, frames - pos);
+    if (next < changes.size() && changes[next].frame < pos + n) n = changes[next].frame - pos;
     for (size_t i = 0; i < ins; ++i) {
       const std::vector<float>* src = nullptr;
       if (i < input.channels.size())
@@ -43,6 +49,7 @@ AudioBuffer OfflineRenderer::render(PluginInstance& plugin, const AudioBuffer& i
     for (size_t o = 0; o < outs; ++o)
       std::copy(outScratch[o].begin(), outScratch[o].begin() + static_cast<std::ptrdiff_t>(n),
                 out.channels[o].begin() + static_cast<std::ptrdiff_t>(pos));
+    pos += n;
   }
   return out;
 }
