@@ -27,6 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   vsthost::AudioBuffer back;
   const std::vector<uint8_t> written = vsthost::WavFile::encode(audio, vsthost::SampleFormat::Float32);
+  // Refusing is fine (a float copy of 65535 byte-wide channels has no header);
+  // writing a file that does not read back is not.
+  if (written.empty()) {
+    Invariants::require(audio.channels.size() * 4 > 0xFFFF, "a small file cannot be written");
+    return 0;
+  }
   Invariants::require(vsthost::WavFile::decode(written, &back, &error), "our own file is refused");
   Invariants::require(back.channels.size() == audio.channels.size() && back.frames() == frames,
                       "our own file reads back with another shape");

@@ -193,6 +193,40 @@ TEST(WavFile, RejectsWhatItCannotRead) {
   }
 }
 
+// Found by fuzzing: a file of 65535 one-byte channels reads fine, but its
+// float copy needs a block alignment beyond the header's 16 bits and was
+// written with a wrapped one that no reader accepts.
+TEST(WavFile, WritesOnlyWhatItsHeaderCanDescribe) {
+  const struct {
+    size_t channels;
+    SampleFormat format;
+    bool fits;
+  } cases[] = {
+      {16383, SampleFormat::Float32, true}, {16384, SampleFormat::Float32, false},
+      {21845, SampleFormat::Pcm24, true},   {21846, SampleFormat::Pcm24, false},
+      {32767, SampleFormat::Pcm16, true},   {32768, SampleFormat::Pcm16, false},
+      {65535, SampleFormat::Float32, false},
+  };
+  const std::string path = testfiles::scratch("wide.wav");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.channels);
+    AudioBuffer in;
+    in.sampleRate = 8000.0;
+    in.channels.assign(c.channels, std::vector<float>(1, 0.25f));
+    std::string error;
+    EXPECT_EQ(WavFile::write(path, in, c.format, &error), c.fits) << error;
+    EXPECT_EQ(WavFile::encode(in, c.format).empty(), !c.fits);
+    if (!c.fits) {
+      EXPECT_NE(error.find("channels"), std::string::npos) << error;
+      continue;
+    }
+    AudioBuffer back;
+    ASSERT_TRUE(WavFile::read(path, &back, &error)) << error;
+    EXPECT_EQ(back.channels.size(), c.channels);
+    EXPECT_EQ(back.frames(), 1u);
+  }
+}
+
 TEST(WavFile, FileErrorsNameTheFile) {
   AudioBuffer out;
   std::string error;

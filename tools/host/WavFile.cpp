@@ -149,12 +149,25 @@ bool WavFile::decode(const std::vector<uint8_t>& bytes, AudioBuffer* out, std::s
   return true;
 }
 
+namespace {
+
+uint32_t sampleBytes(SampleFormat format) {
+  return format == SampleFormat::Pcm16 ? 2 : format == SampleFormat::Pcm24 ? 3 : 4;
+}
+
+// The header holds the block alignment in 16 bits and the sizes in 32.
+bool fitsHeader(const AudioBuffer& audio, SampleFormat format) {
+  const size_t align = audio.channels.size() * sampleBytes(format);
+  return align > 0 && align <= 0xFFFF && audio.frames() <= (0xFFFFFFF0u - 64) / align;
+}
+
+}  // namespace
+
 std::vector<uint8_t> WavFile::encode(const AudioBuffer& audio, SampleFormat format) {
+  if (!fitsHeader(audio, format)) return {};
   const uint32_t channels = static_cast<uint32_t>(audio.channels.size());
   const size_t frames = audio.frames();
-  const uint32_t bytesPerSample = format == SampleFormat::Pcm16   ? 2
-                                  : format == SampleFormat::Pcm24 ? 3
-                                                                  : 4;
+  const uint32_t bytesPerSample = sampleBytes(format);
   const bool isFloat = format == SampleFormat::Float32;
   const uint32_t blockAlign = channels * bytesPerSample;
   const uint32_t dataSize = static_cast<uint32_t>(frames * blockAlign);
@@ -222,10 +235,11 @@ bool WavFile::read(const std::string& path, AudioBuffer* out, std::string* error
 
 bool WavFile::write(const std::string& path, const AudioBuffer& audio, SampleFormat format,
                     std::string* error) {
-  const size_t bytesPerFrame = audio.channels.size() * 4;
   if (audio.channels.empty()) return fail(error, "no channels to write");
-  if (audio.frames() > (0xFFFFFFF0u - 64) / bytesPerFrame)
-    return fail(error, "'" + path + "': too long for a WAVE file");
+  if (audio.channels.size() * sampleBytes(format) > 0xFFFF)
+    return fail(error, "'" + path + "': too many channels (" +
+                           std::to_string(audio.channels.size()) + ") for a WAVE file");
+  if (!fitsHeader(audio, format)) return fail(error, "'" + path + "': too long for a WAVE file");
   return fs::writeAll(path, encode(audio, format), error);
 }
 

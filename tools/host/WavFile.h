@@ -20,7 +20,8 @@ class WavFile {
                     std::string* error);
 
   static bool decode(const std::vector<uint8_t>& bytes, AudioBuffer* out, std::string* error);
-  // PCM is clipped to full scale; NaN becomes 0.
+  // PCM is clipped to full scale; NaN becomes 0. Empty when the header
+  // cannot describe the audio (no channels, too many, too long).
   static std::vector<uint8_t> encode(const AudioBuffer& audio, SampleFormat format);
 
   // "pcm16", "pcm24" or "float".
