@@ -96,6 +96,10 @@ Win32Frame::~Win32Frame() {
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
     DestroyWindow(hwnd_);
   }
+  // A DLL's window classes outlive its unloading; another module loaded at the same
+  // base would then create windows whose procedure points into freed code. Fails
+  // harmlessly while another frame of this module still has a window.
+  UnregisterClassW(kClassName, ownModule());
 }
 
 void Win32Frame::invalidRect(const CRect& rect) {
