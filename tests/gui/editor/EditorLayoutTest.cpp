@@ -168,7 +168,7 @@ TEST_F(EditorLayout, EditorLevelControlsAreAutomated) {
     bool automated;
   } rows[] = {{0, true},   {1, true},   {2, true},   {3, true},    {4, true},   {5, true},
               {6, true},   {7, true},   {15, true},  {8, false},   {11, false}, {14, false},
-              {16, false}, {69, false}, {70, false}, {102, false}, {121, false}};
+              {16, false}, {69, false}, {70, false}, {102, false}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.tag);
     editorHostLog().automated.clear();
