@@ -2,14 +2,18 @@
 // windows (Xvfb; Wine with Xvfb for the DLLs), real input, screenshots.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
 #include "tests/gui/editor/TestDisplay.h"
+#include "tools/host/EditorCommand.h"
 #include "tools/host/EditorSession.h"
 #include "tools/host/PluginInstance.h"
 #include "tools/host/PluginModule.h"
@@ -251,6 +255,37 @@ TEST_F(EditorPlugin, ManyOpenCloseCyclesLeaveNothingBehind) {
     EXPECT_EQ(clients0, clients1);
     EXPECT_EQ(resources0, resources1);
   }
+}
+
+// vsthost's editor mode as the strips' end-to-end runs use it: a host
+// latency of 12 ms adopted by a double-click on the lag digits, the state
+// chunk saved, and a fresh instance showing the same after loading it.
+TEST_F(EditorPlugin, CommandLineHostLatencyAndChunkRoundTrip) {
+  const std::string dir = MORVANE_TEST_OUTPUT_DIR;
+  const std::string chunk = dir + "/editor-cli.chunk";
+  auto run = [](std::vector<std::string> args, std::string* out) {
+    std::ostringstream o;
+    std::ostringstream e;
+    const int code = vsthost::EditorCommand::run(args, o, e);
+    *out = o.str();
+    return code;
+  };
+  std::string out;
+  ASSERT_EQ(0, run({MORVANE_PLUGIN_PATH, "--rate", "48000", "--output-latency", "12", "--param", "15,1",
+                    "--double-click", "554,203", "--save-chunk", chunk, "--screenshot", dir + "/editor-cli-a.png"},
+                   &out));
+  EXPECT_NE(std::string::npos, out.find("automate 16 0.012012")) << out;
+  EXPECT_NE(std::string::npos, out.find("size 586x221")) << out;
+  ASSERT_EQ(0, run({MORVANE_PLUGIN_PATH, "--load-chunk", chunk, "--idle", "100", "--screenshot",
+                    dir + "/editor-cli-b.png"}, &out));
+  std::ifstream a(dir + "/editor-cli-a.png", std::ios::binary);
+  std::ifstream b(dir + "/editor-cli-b.png", std::ios::binary);
+  const std::string pa((std::istreambuf_iterator<char>(a)), std::istreambuf_iterator<char>());
+  const std::string pb((std::istreambuf_iterator<char>(b)), std::istreambuf_iterator<char>());
+  EXPECT_FALSE(pa.empty());
+  EXPECT_EQ(pa, pb) << "the restored instance looks different";
+  std::string usage;
+  EXPECT_NE(0, run({MORVANE_PLUGIN_PATH, "--output-latency", "soon"}, &usage));
 }
 
 }  // namespace
