@@ -251,7 +251,7 @@ int main(int argc, char** argv) {
   std::fprintf(out, "5 kHz tone bursts against the steady tone, and the fall after the tone "
                     "stops, 48 kHz. The settings are the knob positions nearest to each "
                     "type's figures.\n\n");
-  std::fprintf(out, "| target | INTEGRATION | FALL-BACK | 10 ms burst | 5 ms burst | fall |\n");
+  std::fprintf(out, "| target | INTEGRATION | FALLBACK | 10 ms burst | 5 ms burst | fall |\n");
   std::fprintf(out, "|---|---|---|---|---|---|\n");
   for (const Type& t : types) {
     int bestA = 0, bestR = 0;
