@@ -270,8 +270,17 @@ void TemepleteEditor::resizeHeight(int height) {
   }
   rect.bottom = static_cast<int16_t>(rect.top + height);
   frame->setSize(frame->getWidth(), height);
+  Templete* t = templete();
+#ifdef _WIN32
   ParentWindow::resize(frame, parent_, rect.right, rect.bottom);
-  if (Templete* t = templete()) t->sizeWindow(rect.right, rect.bottom);
+  if (t != nullptr) t->sizeWindow(rect.right, rect.bottom);
+#else
+  // X11 hosts size their embedding window from the request; resizing it
+  // under them as well confuses some (Ardour 7 then only ever grows it), so
+  // the parent is resized here only when the host declines.
+  const bool hostResizes = t != nullptr && t->sizeWindow(rect.right, rect.bottom);
+  if (!hostResizes) ParentWindow::resize(frame, parent_, rect.right, rect.bottom);
+#endif
   frame->invalid();
   frame->setDirty();
 }

@@ -21,6 +21,7 @@ struct EditorHostLog {
   std::vector<std::pair<int, int>> sizes;  // audioMasterSizeWindow
   std::vector<std::pair<int32_t, float>> automated;
   intptr_t outputLatency = 0;
+  intptr_t sizeWindowAnswer = 1;  // 1: the host resizes its window itself
 };
 
 inline EditorHostLog& editorHostLog() {
@@ -33,7 +34,9 @@ inline intptr_t VST_CALL editorHostCallback(vst::AEffect*, int32_t opcode, int32
   EditorHostLog& log = editorHostLog();
   switch (opcode) {
     case vst::audioMasterVersion: return 2400;
-    case vst::audioMasterSizeWindow: log.sizes.emplace_back(index, static_cast<int>(value)); return 1;
+    case vst::audioMasterSizeWindow:
+      log.sizes.emplace_back(index, static_cast<int>(value));
+      return log.sizeWindowAnswer;
     case vst::audioMasterAutomate: log.automated.emplace_back(index, opt); return 0;
     case vst::audioMasterGetOutputLatency: return log.outputLatency;
     default: return 0;

@@ -62,7 +62,34 @@ TEST_F(EditorLayout, HeightFollowsEveryStripCombination) {
     EXPECT_EQ(row.height, frameHeight());
     ASSERT_FALSE(editorHostLog().sizes.empty());
     EXPECT_EQ(std::make_pair(586, row.height), editorHostLog().sizes.back());
-    EXPECT_EQ(row.height, parentHeightOnceItIs(row.height));
+  }
+}
+
+TEST_F(EditorLayout, ParentWindowFollowsWhereTheHostLeavesItToThePlugIn) {
+  // A host that answers the size request resizes its own window: on X11 the
+  // plug-in then leaves it alone; on Windows it is resized as well. A host
+  // that declines gets its window resized by the plug-in everywhere.
+  for (intptr_t answer : {intptr_t(1), intptr_t(0)}) {
+    SCOPED_TRACE(answer);
+    editorHostLog().sizeWindowAnswer = answer;
+    openEditor();
+    set(TemepleteEditor::kShowLbl, 1.0f);
+    ASSERT_FALSE(editorHostLog().sizes.empty());
+#ifdef _WIN32
+    const bool parentResized = true;
+#else
+    const bool parentResized = answer == 0;
+#endif
+    const int expected = parentResized ? 221 : 195;
+    EXPECT_EQ(expected, parentHeightOnceItIs(expected));
+    int w = 0;
+    int h = 0;
+    ASSERT_TRUE(parent_->size(&w, &h));
+    EXPECT_EQ(expected, h);
+    dispatch(vst::effEditClose);
+    set(TemepleteEditor::kShowLbl, 0.0f);
+    parent_ = std::make_unique<TestParentWindow>(TemepleteEditor::kWidth, TemepleteEditor::kInitialHeight);
+    editorHostLog().sizes.clear();
   }
 }
 
