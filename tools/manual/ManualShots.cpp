@@ -1,74 +1,18 @@
 // manual_shots OUTDIR: the pictures of the user manual, one PNG per view the
 // manual describes, rendered offscreen from the real editor fed with a
 // test tone. Starts an X server of its own when DISPLAY is not set.
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "core/Templete.h"
 #include "gui/editor/TemepleteEditor.h"
 #include "gui/meters/BackPanel.h"
 #include "gui/meters/CZTKMeterFULLPANEL.h"
 #include "gui/toolkit/CFrame.h"
 #include "platform/Registry.h"
 #include "tests/gui/ImageCompare.h"
+#include "tests/gui/editor/EditorScene.h"
 #include "tests/gui/editor/TestDisplay.h"
-#include "tests/gui/editor/TestParentWindow.h"
-
-namespace {
-
-intptr_t VST_CALL host(vst::AEffect*, int32_t opcode, int32_t, intptr_t, void*, float) {
-  return opcode == vst::audioMasterVersion ? 2400 : 0;
-}
-
-class Scene {
- public:
-  bool open() {
-    effect_ = std::make_unique<Templete>(host);
-    editor_ = new TemepleteEditor(effect_.get());
-    effect_->dispatcher(vst::effSetSampleRate, 0, 0, nullptr, 48000.0f);
-    effect_->dispatcher(vst::effMainsChanged, 0, 1, nullptr, 0.0f);
-    effect_->setParameter(0, 1.0f);
-    parent_ = std::make_unique<TestParentWindow>(586, 261);
-    return parent_->isValid() &&
-           effect_->dispatcher(vst::effEditOpen, 0, 0, parent_->handle(), 0.0f) == 1;
-  }
-  ~Scene() {
-    if (effect_) effect_->dispatcher(vst::effEditClose, 0, 0, nullptr, 0.0f);
-    effect_.reset();
-  }
-  void set(int32_t index, float value) { effect_->setParameter(index, value); }
-  // Half a second of programme-like tone, louder on the left, so that both
-  // needles and the hold markers stand at different places.
-  void play() {
-    std::vector<float> left(480), right(480);
-    float* io[2] = {left.data(), right.data()};
-    for (int block = 0; block < 50; ++block) {
-      for (size_t i = 0; i < left.size(); ++i, ++n_) {
-        const double t = static_cast<double>(n_) / 48000.0;
-        const double s = std::sin(2.0 * M_PI * 1000.0 * t);
-        const double swell = 0.75 + 0.25 * std::sin(2.0 * M_PI * 1.3 * t);
-        left[i] = static_cast<float>(0.12 * swell * s);
-        right[i] = static_cast<float>(0.07 * s);
-      }
-      effect_->processReplacing(io, io, static_cast<int32_t>(left.size()));
-      effect_->dispatcher(vst::effEditIdle, 0, 0, nullptr, 0.0f);
-    }
-  }
-  Image render() { return Image::render(editor_->getFrame()); }
-  TemepleteEditor* editor() const { return editor_; }
-
- private:
-  std::unique_ptr<Templete> effect_;
-  TemepleteEditor* editor_ = nullptr;
-  std::unique_ptr<TestParentWindow> parent_;
-  long n_ = 0;
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -83,7 +27,9 @@ int main(int argc, char** argv) {
   char store[] = "/tmp/morvane-shots-XXXXXX";
   if (mkdtemp(store) != nullptr) registry::setStoreRoot(store);
 
-  Scene scene;
+  // Programme-like tone, louder and swelling on the left, so that both
+  // needles and the hold markers stand at different places.
+  EditorScene scene({48000.0, 1000.0, 0.12, 0.07, 0.25});
   if (!scene.open()) {
     std::fprintf(stderr, "manual_shots: the editor did not open\n");
     return 1;
@@ -101,12 +47,12 @@ int main(int argc, char** argv) {
   for (int m = 0; m < 3; ++m) {
     scene.set(3, m * 0.5f);
     scene.set(6, 0.0f);
-    scene.play();
+    scene.play(50);
     save(std::string(meters[m]) + "-front.png");
     BackPanel* back = scene.editor()->panel(m)->getBackPanel();
     if (back != nullptr) {
       back->show();
-      scene.play();
+      scene.play(50);
       save(std::string(meters[m]) + "-back.png");
       back->hide();
     }
@@ -126,7 +72,7 @@ int main(int argc, char** argv) {
   for (const auto& s : strips) {
     scene.set(7, s.filters);
     scene.set(15, s.label);
-    scene.play();
+    scene.play(50);
     save(s.name);
   }
   return ok ? 0 : 1;

@@ -4,28 +4,21 @@
 // an X server of its own when DISPLAY is not set.
 #include <cairo.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "core/Templete.h"
 #include "gui/editor/TemepleteEditor.h"
 #include "gui/meters/BackPanel.h"
 #include "gui/meters/CZTKMeterFULLPANEL.h"
 #include "gui/toolkit/CFrame.h"
 #include "platform/Registry.h"
 #include "tests/gui/ImageCompare.h"
+#include "tests/gui/editor/EditorScene.h"
 #include "tests/gui/editor/TestDisplay.h"
-#include "tests/gui/editor/TestParentWindow.h"
 
 namespace {
-
-intptr_t VST_CALL host(vst::AEffect*, int32_t opcode, int32_t, intptr_t, void*, float) {
-  return opcode == vst::audioMasterVersion ? 2400 : 0;
-}
 
 struct Cell {
   std::string caption;
@@ -88,58 +81,6 @@ class Sheet {
   std::vector<Cell> cells_;
 };
 
-class Scene {
- public:
-  bool open() {
-    effect_ = std::make_unique<Templete>(host);
-    editor_ = new TemepleteEditor(effect_.get());
-    effect_->dispatcher(vst::effSetSampleRate, 0, 0, nullptr, 44100.0f);
-    effect_->dispatcher(vst::effMainsChanged, 0, 1, nullptr, 0.0f);
-    effect_->setParameter(0, 1.0f);  // Process on
-    parent_ = std::make_unique<TestParentWindow>(586, 261);
-    return parent_->isValid() && effect_->dispatcher(vst::effEditOpen, 0, 0, parent_->handle(), 0.0f) == 1;
-  }
-  ~Scene() {
-    if (effect_) effect_->dispatcher(vst::effEditClose, 0, 0, nullptr, 0.0f);
-    effect_.reset();
-  }
-
-  void set(int32_t index, float value) { effect_->setParameter(index, value); }
-
-  // A second of a tone near the VU meter's reference (-18 dBFS RMS on the
-  // left, 5 dB lower on the right),
-  // then the editor's idle calls, so that the needles settle.
-  void play() {
-    std::vector<float> left(441), right(441);
-    float* io[2] = {left.data(), right.data()};
-    for (int block = 0; block < 100; ++block) {
-      for (size_t i = 0; i < left.size(); ++i, ++n_) {
-        const double s = std::sin(2.0 * M_PI * 1000.0 * static_cast<double>(n_) / 44100.0);
-        left[i] = static_cast<float>(0.178 * s);
-        right[i] = static_cast<float>(0.1 * s);
-      }
-      effect_->processReplacing(io, io, static_cast<int32_t>(left.size()));
-      idle();
-    }
-  }
-  void idle() { effect_->dispatcher(vst::effEditIdle, 0, 0, nullptr, 0.0f); }
-  Image render() { return Image::render(editor_->getFrame()); }
-  Image capture() {
-    Image image;
-    parent_->capture(&image.width, &image.height, &image.rgba);
-    image.height = static_cast<int32_t>(editor_->getFrame()->getHeight());
-    image.rgba.resize(static_cast<size_t>(image.width) * image.height * 4);
-    return image;
-  }
-  TemepleteEditor* editor() const { return editor_; }
-
- private:
-  std::unique_ptr<Templete> effect_;
-  TemepleteEditor* editor_ = nullptr;
-  std::unique_ptr<TestParentWindow> parent_;
-  long n_ = 0;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -155,7 +96,9 @@ int main(int argc, char** argv) {
   char store[] = "/tmp/morvane-sheet-XXXXXX";
   if (mkdtemp(store) != nullptr) registry::setStoreRoot(store);
 
-  Scene scene;
+  // A tone near the VU meter's reference (-18 dBFS RMS on the left, 5 dB
+  // lower on the right), a second of it before each picture.
+  EditorScene scene({44100.0, 1000.0, 0.178, 0.1, 0.0});
   if (!scene.open()) {
     std::fprintf(stderr, "editor_contact_sheet: the editor did not open\n");
     return 1;
@@ -176,7 +119,7 @@ int main(int argc, char** argv) {
       scene.set(6, layout.strips);
       scene.set(7, layout.filters);
       scene.set(15, layout.label);
-      scene.play();
+      scene.play(100);
       const Image image = scene.render();
       sheet.add({std::string(meters[m]) + " - " + layout.name + " (586 x " + std::to_string(image.height) + ")",
                  image});
@@ -184,7 +127,7 @@ int main(int argc, char** argv) {
   }
   for (int m = 0; m < 3; ++m) {
     scene.set(3, m * 0.5f);
-    scene.play();
+    scene.play(100);
     BackPanel* back = scene.editor()->panel(m)->getBackPanel();
     if (back == nullptr) continue;
     back->show();
@@ -197,7 +140,7 @@ int main(int argc, char** argv) {
   scene.set(3, 0.0f);
   scene.set(7, 0.0f);
   scene.set(15, 1.0f);
-  scene.play();
+  scene.play(100);
   CPoint onLabel(270, 200);
   scene.editor()->getFrame()->platformOnMouseDown(onLabel, CButtonState(kLButton));
   CPoint up(270, 200);
