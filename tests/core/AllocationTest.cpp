@@ -2,32 +2,10 @@
 // counted, and blocks run while the count must stay still.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "tests/core/AllocationCounter.h"
 #include "tests/core/EffectFixture.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t n) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(n == 0 ? 1 : n);
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -48,12 +26,12 @@ TEST(AudioPathAllocations, NoneInAnyConfiguration) {
       float* ins[2] = {l.data(), r.data()};
       float* outs[2] = {ol.data(), orr.data()};
       float* mono[2] = {l.data(), l.data()};
-      const long before = gAllocations.load();
+      const long before = allocationCount();
       for (int32_t n : {0, 1, 3, 64, 4096}) {
         t.processReplacing(ins, outs, n);
         t.processReplacing(mono, outs, n);
       }
-      EXPECT_EQ(before, gAllocations.load()) << "meter " << meter << " precise " << precise;
+      EXPECT_EQ(before, allocationCount()) << "meter " << meter << " precise " << precise;
     }
   }
 }
