@@ -9,6 +9,8 @@
 #include "tests/gui/editor/TestParentWindow.h"
 
 namespace {
+constexpr double kPi = 3.14159265358979323846;
+
 intptr_t VST_CALL host(vst::AEffect*, int32_t opcode, int32_t, intptr_t, void*, float) {
   return opcode == vst::audioMasterVersion ? 2400 : 0;
 }
@@ -41,8 +43,8 @@ void EditorScene::play(int blocks) {
   for (int block = 0; block < blocks; ++block) {
     for (size_t i = 0; i < frames; ++i, ++n_) {
       const double t = static_cast<double>(n_) / tone_.rate;
-      const double s = std::sin(2.0 * M_PI * tone_.frequency * t);
-      const double swell = 1.0 - tone_.leftSwell + tone_.leftSwell * std::sin(2.0 * M_PI * 1.3 * t);
+      const double s = std::sin(2.0 * kPi * tone_.frequency * t);
+      const double swell = 1.0 - tone_.leftSwell + tone_.leftSwell * std::sin(2.0 * kPi * 1.3 * t);
       left[i] = static_cast<float>(tone_.leftLevel * swell * s);
       right[i] = static_cast<float>(tone_.rightLevel * s);
     }
