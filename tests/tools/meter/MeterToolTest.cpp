@@ -25,7 +25,9 @@ std::vector<std::string> split(const std::string& line) {
 
 // The last CSV row of a run.
 std::vector<std::string> lastRow(std::vector<std::string> args) {
-  const std::string csv = ::testing::TempDir() + "/meter-tool.csv";
+  // ctest runs the tests of this file in parallel processes: one file each.
+  const std::string csv = ::testing::TempDir() + "/meter-tool-" +
+                          ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".csv";
   args.push_back("--csv");
   args.push_back(csv);
   args.push_back("--quiet");
