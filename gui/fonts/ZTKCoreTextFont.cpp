@@ -136,8 +136,6 @@ ZTKCoreTextFont::~ZTKCoreTextFont() {
     factory_->UnregisterFontFileLoader(ResourceFontFileLoader::instance());
   }
   release(factory_);
-#else
-  if (face_ != nullptr) cairo_font_face_destroy(face_);
 #endif
 }
 
@@ -235,12 +233,13 @@ void ZTKCoreTextFont::drawString(CDrawContext* context, const char* utf8, const 
   // baseline.y + 1 - size and its first line's baseline lies one ascent lower.
   const CPoint& offset = context->getOffset();
   const CPoint origin(baseline.x + offset.x, baseline.y + 1 - size_ + layoutAscentPerEm_ * size_ + offset.y);
-  CairoFont::show(static_cast<CairoDrawContext*>(context), face_, size_, utf8, origin, antialias);
+  CairoFont::show(static_cast<CairoDrawContext*>(context), face_.get(), size_, utf8, origin,
+                  antialias);
 }
 
 CCoord ZTKCoreTextFont::getStringWidth(CDrawContext* context, const char* utf8, bool) {
   if (utf8 == nullptr || *utf8 == '\0' || !prepare(context)) return 0;
-  return CairoFont::width(face_, size_, utf8);
+  return CairoFont::width(face_.get(), size_, utf8);
 }
 
 #endif

@@ -12,7 +12,7 @@ struct IDWriteFactory;
 struct IDWriteFontCollection;
 struct IDWriteTextFormat;
 #else
-typedef struct _cairo_font_face cairo_font_face_t;
+#include "gui/toolkit/cairo/CairoHandles.h"
 #endif
 
 // The embedded typeface (font resource 111, family "ZTKMorvane") as the
@@ -77,7 +77,7 @@ class ZTKCoreTextFont : public IPlatformFont, public IFontPainter {
   CCoord lastWidth_ = 0;
 #else
   bool loadTried_ = false;
-  cairo_font_face_t* face_ = nullptr;
+  CairoFontFace face_;
   double layoutAscentPerEm_ = 0;
 #endif
 };

@@ -1,6 +1,7 @@
 #include "gui/toolkit/cairo/CairoBitmap.h"
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -23,10 +24,7 @@ cairo_status_t readChunk(void* closure, unsigned char* out, unsigned int length)
 IPlatformBitmap* IPlatformBitmap::createFromPNG(const uint8_t* data, size_t size) {
   if (data == nullptr || size == 0) return nullptr;
   Reader reader{data, size, 0};
-  cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(readChunk, &reader);
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(surface);
-    return nullptr;
-  }
-  return new CairoBitmap(surface);
+  CairoSurface surface(cairo_image_surface_create_from_png_stream(readChunk, &reader));
+  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+  return new CairoBitmap(std::move(surface));
 }

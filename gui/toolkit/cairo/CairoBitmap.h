@@ -1,21 +1,19 @@
 #pragma once
 
-#include <cairo.h>
+#include <utility>
 
 #include "gui/toolkit/IPlatformBitmap.h"
+#include "gui/toolkit/cairo/CairoHandles.h"
 
 // A decoded PNG as a cairo image surface (premultiplied ARGB).
 class CairoBitmap : public IPlatformBitmap {
  public:
-  explicit CairoBitmap(cairo_surface_t* surface) : surface_(surface) {}
-  ~CairoBitmap() override { cairo_surface_destroy(surface_); }
-  CairoBitmap(const CairoBitmap&) = delete;
-  CairoBitmap& operator=(const CairoBitmap&) = delete;
+  explicit CairoBitmap(CairoSurface surface) : surface_(std::move(surface)) {}
 
-  int32_t getWidth() const override { return cairo_image_surface_get_width(surface_); }
-  int32_t getHeight() const override { return cairo_image_surface_get_height(surface_); }
-  cairo_surface_t* getSurface() const { return surface_; }
+  int32_t getWidth() const override { return cairo_image_surface_get_width(surface_.get()); }
+  int32_t getHeight() const override { return cairo_image_surface_get_height(surface_.get()); }
+  cairo_surface_t* getSurface() const { return surface_.get(); }
 
  private:
-  cairo_surface_t* surface_;
+  CairoSurface surface_;
 };

@@ -17,37 +17,36 @@ CairoDrawContext::CairoDrawContext(cairo_surface_t* surface)
       cr_(cairo_create(surface)) {}
 
 CairoDrawContext::~CairoDrawContext() {
-  cairo_destroy(cr_);
-  cairo_surface_flush(surface_);
-  cairo_surface_destroy(surface_);
+  cr_.reset();
+  cairo_surface_flush(surface_.get());
 }
 
 void CairoDrawContext::setSourceColor(const CColor& color) {
   const CColor c = effectiveColor(color);
-  cairo_set_source_rgba(cr_, c.red / 255.0, c.green / 255.0, c.blue / 255.0, c.alpha / 255.0);
+  cairo_set_source_rgba(cr_.get(), c.red / 255.0, c.green / 255.0, c.blue / 255.0, c.alpha / 255.0);
 }
 
 void CairoDrawContext::applyAntialias(bool antialias) {
-  cairo_set_antialias(cr_, antialias ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
+  cairo_set_antialias(cr_.get(), antialias ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
 }
 
 void CairoDrawContext::clipChanged() {
   const CRect& clip = getDeviceClip();
-  cairo_reset_clip(cr_);
-  cairo_new_path(cr_);
-  cairo_rectangle(cr_, clip.left, clip.top, clip.getWidth(), clip.getHeight());
-  cairo_clip(cr_);
+  cairo_reset_clip(cr_.get());
+  cairo_new_path(cr_.get());
+  cairo_rectangle(cr_.get(), clip.left, clip.top, clip.getWidth(), clip.getHeight());
+  cairo_clip(cr_.get());
 }
 
 void CairoDrawContext::applyStroke() {
-  cairo_set_line_width(cr_, getLineWidth());
-  cairo_set_line_cap(cr_, CAIRO_LINE_CAP_BUTT);
-  cairo_set_line_join(cr_, CAIRO_LINE_JOIN_MITER);
+  cairo_set_line_width(cr_.get(), getLineWidth());
+  cairo_set_line_cap(cr_.get(), CAIRO_LINE_CAP_BUTT);
+  cairo_set_line_join(cr_.get(), CAIRO_LINE_JOIN_MITER);
   if (getLineStyle() == kLineOnOffDash) {
     const double dash = getLineWidth();
-    cairo_set_dash(cr_, &dash, 1, 0);
+    cairo_set_dash(cr_.get(), &dash, 1, 0);
   } else {
-    cairo_set_dash(cr_, nullptr, 0, 0);
+    cairo_set_dash(cr_.get(), nullptr, 0, 0);
   }
   applyAntialias(getDrawMode() == kAntiAliasing);
   setSourceColor(getFrameColor());
@@ -55,25 +54,25 @@ void CairoDrawContext::applyStroke() {
 
 void CairoDrawContext::deviceLine(const CPoint& from, const CPoint& to) {
   applyStroke();
-  cairo_new_path(cr_);
-  cairo_move_to(cr_, from.x, from.y);
-  cairo_line_to(cr_, to.x, to.y);
-  cairo_stroke(cr_);
+  cairo_new_path(cr_.get());
+  cairo_move_to(cr_.get(), from.x, from.y);
+  cairo_line_to(cr_.get(), to.x, to.y);
+  cairo_stroke(cr_.get());
 }
 
 void CairoDrawContext::deviceRect(const CRect& rect, int32_t style) {
   if (style == kDrawFilled || style == kDrawFilledAndStroked) {
     applyAntialias(getDrawMode() == kAntiAliasing);
     setSourceColor(getFillColor());
-    cairo_new_path(cr_);
-    cairo_rectangle(cr_, rect.left, rect.top, rect.getWidth(), rect.getHeight());
-    cairo_fill(cr_);
+    cairo_new_path(cr_.get());
+    cairo_rectangle(cr_.get(), rect.left, rect.top, rect.getWidth(), rect.getHeight());
+    cairo_fill(cr_.get());
   }
   if (style == kDrawStroked || style == kDrawFilledAndStroked) {
     applyStroke();
-    cairo_new_path(cr_);
-    cairo_rectangle(cr_, rect.left, rect.top, rect.getWidth(), rect.getHeight());
-    cairo_stroke(cr_);
+    cairo_new_path(cr_.get());
+    cairo_rectangle(cr_.get(), rect.left, rect.top, rect.getWidth(), rect.getHeight());
+    cairo_stroke(cr_.get());
   }
 }
 
@@ -81,12 +80,13 @@ void CairoDrawContext::deviceBitmap(IPlatformBitmap* bitmap, const CRect& rect,
                                     const CPoint& offset, float alpha) {
   auto* image = dynamic_cast<CairoBitmap*>(bitmap);
   if (image == nullptr) return;
-  cairo_save(cr_);
-  cairo_new_path(cr_);
-  cairo_rectangle(cr_, rect.left, rect.top, rect.getWidth(), rect.getHeight());
-  cairo_clip(cr_);
-  cairo_set_source_surface(cr_, image->getSurface(), rect.left - offset.x, rect.top - offset.y);
-  cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_NEAREST);
-  cairo_paint_with_alpha(cr_, static_cast<double>(alpha * getGlobalAlpha()));
-  cairo_restore(cr_);
+  cairo_save(cr_.get());
+  cairo_new_path(cr_.get());
+  cairo_rectangle(cr_.get(), rect.left, rect.top, rect.getWidth(), rect.getHeight());
+  cairo_clip(cr_.get());
+  cairo_set_source_surface(cr_.get(), image->getSurface(), rect.left - offset.x,
+                           rect.top - offset.y);
+  cairo_pattern_set_filter(cairo_get_source(cr_.get()), CAIRO_FILTER_NEAREST);
+  cairo_paint_with_alpha(cr_.get(), static_cast<double>(alpha * getGlobalAlpha()));
+  cairo_restore(cr_.get());
 }

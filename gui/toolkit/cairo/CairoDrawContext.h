@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include "gui/toolkit/CDrawContext.h"
+#include "gui/toolkit/cairo/CairoHandles.h"
 
 // Draws with cairo into any cairo surface (image back buffers and offscreen
 // images); coordinates map one to one to surface pixels.
@@ -11,8 +12,8 @@ class CairoDrawContext : public CDrawContext {
   explicit CairoDrawContext(cairo_surface_t* surface);
   ~CairoDrawContext() override;
 
-  cairo_t* getCairo() const { return cr_; }
-  cairo_surface_t* getSurface() const { return surface_; }
+  cairo_t* getCairo() const { return cr_.get(); }
+  cairo_surface_t* getSurface() const { return surface_.get(); }
   // Sets the source colour with the global alpha applied.
   void setSourceColor(const CColor& color);
   void applyAntialias(bool antialias);
@@ -27,6 +28,6 @@ class CairoDrawContext : public CDrawContext {
  private:
   void applyStroke();
 
-  cairo_surface_t* surface_;
-  cairo_t* cr_;
+  CairoSurface surface_;
+  CairoContext cr_;
 };

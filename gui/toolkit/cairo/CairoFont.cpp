@@ -7,15 +7,18 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "gui/toolkit/CFontDesc.h"
 #include "gui/toolkit/cairo/CairoDrawContext.h"
 
 namespace {
 
+// Never done: faces of it stay in cairo's caches to the end of the process.
 FT_Library freeType() {
   static FT_Library library = [] {
     FT_Library lib = nullptr;
@@ -25,35 +28,41 @@ FT_Library freeType() {
   return library;
 }
 
+struct DoneFace {
+  void operator()(FT_FaceRec_* face) const { FT_Done_Face(face); }
+};
+using FreeTypeFace = std::unique_ptr<FT_FaceRec_, DoneFace>;
+
 cairo_user_data_key_t gFaceKey;
 
 void doneFace(void* face) { FT_Done_Face(static_cast<FT_Face>(face)); }
 
-cairo_font_face_t* wrapFace(FT_Face ftFace, bool bold, bool italic) {
-  cairo_font_face_t* face = cairo_ft_font_face_create_for_ft_face(ftFace, 0);
-  if (cairo_font_face_set_user_data(face, &gFaceKey, ftFace, doneFace) != CAIRO_STATUS_SUCCESS) {
-    cairo_font_face_destroy(face);
-    FT_Done_Face(ftFace);
+// The cairo face takes the FreeType face over and frees it when it goes.
+CairoFontFace wrapFace(FreeTypeFace ftFace, bool bold, bool italic) {
+  CairoFontFace face(cairo_ft_font_face_create_for_ft_face(ftFace.get(), 0));
+  if (cairo_font_face_set_user_data(face.get(), &gFaceKey, ftFace.get(), doneFace) !=
+      CAIRO_STATUS_SUCCESS)
     return nullptr;
-  }
+  const FT_Face owned = ftFace.release();
   unsigned int synth = 0;
-  if (bold && !(ftFace->style_flags & FT_STYLE_FLAG_BOLD)) synth |= CAIRO_FT_SYNTHESIZE_BOLD;
-  if (italic && !(ftFace->style_flags & FT_STYLE_FLAG_ITALIC)) synth |= CAIRO_FT_SYNTHESIZE_OBLIQUE;
-  if (synth != 0) cairo_ft_font_face_set_synthesize(face, synth);
+  if (bold && !(owned->style_flags & FT_STYLE_FLAG_BOLD)) synth |= CAIRO_FT_SYNTHESIZE_BOLD;
+  if (italic && !(owned->style_flags & FT_STYLE_FLAG_ITALIC)) synth |= CAIRO_FT_SYNTHESIZE_OBLIQUE;
+  if (synth != 0) cairo_ft_font_face_set_synthesize(face.get(), synth);
   return face;
 }
 
-cairo_font_options_t* textOptions(bool antialias) {
-  cairo_font_options_t* options = cairo_font_options_create();
-  cairo_font_options_set_antialias(options, antialias ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
+CairoFontOptions textOptions(bool antialias) {
+  CairoFontOptions options(cairo_font_options_create());
+  cairo_font_options_set_antialias(options.get(),
+                                   antialias ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
   // Unhinted outlines and metrics: widths then scale with the size exactly.
-  cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-  cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
   return options;
 }
 
 struct SystemFace {
-  cairo_font_face_t* face = nullptr;
+  cairo_font_face_t* face = nullptr;  // the cache's reference, kept to the end
   CairoFont::Metrics unit;  // at one pixel per em
 };
 
@@ -82,7 +91,7 @@ SystemFace findSystemFace(const std::string& name, bool bold, bool italic) {
       FT_Face ftFace = nullptr;
       if (FT_New_Face(freeType(), reinterpret_cast<const char*>(file), index, &ftFace) == 0) {
         found.unit = CairoFont::measure(ftFace, 1.0);
-        found.face = wrapFace(ftFace, bold, italic);
+        found.face = wrapFace(FreeTypeFace(ftFace), bold, italic).release();
       }
     }
     if (match != nullptr) FcPatternDestroy(match);
@@ -108,13 +117,12 @@ IPlatformFont* IPlatformFont::create(const char* name, CCoord size, int32_t styl
   if (name == nullptr || size <= 0) return nullptr;
   const SystemFace face = findSystemFace(name, (style & kBoldFace) != 0, (style & kItalicFace) != 0);
   if (face.face == nullptr) return nullptr;
-  return new CairoFont(cairo_font_face_reference(face.face), size, scaled(face.unit, size));
+  return new CairoFont(CairoFontFace(cairo_font_face_reference(face.face)), size,
+                       scaled(face.unit, size));
 }
 
-CairoFont::CairoFont(cairo_font_face_t* face, CCoord size, const Metrics& metrics)
-    : face_(face), size_(size), metrics_(metrics) {}
-
-CairoFont::~CairoFont() { cairo_font_face_destroy(face_); }
+CairoFont::CairoFont(CairoFontFace face, CCoord size, const Metrics& metrics)
+    : face_(std::move(face)), size_(size), metrics_(metrics) {}
 
 CairoFont::Metrics CairoFont::measure(FT_Face face, CCoord size) {
   Metrics m;
@@ -140,22 +148,20 @@ CairoFont::Metrics CairoFont::measure(FT_Face face, CCoord size) {
   return m;
 }
 
-cairo_font_face_t* CairoFont::faceFromMemory(const uint8_t* data, size_t size, bool bold,
-                                             bool italic, Metrics* unitMetrics) {
+CairoFontFace CairoFont::faceFromMemory(const uint8_t* data, size_t size, bool bold, bool italic,
+                                        Metrics* unitMetrics) {
   if (data == nullptr || size == 0 || freeType() == nullptr) return nullptr;
   FT_Face ftFace = nullptr;
   if (FT_New_Memory_Face(freeType(), data, static_cast<FT_Long>(size), 0, &ftFace) != 0) return nullptr;
   if (unitMetrics != nullptr) *unitMetrics = measure(ftFace, 1.0);
-  return wrapFace(ftFace, bold, italic);
+  return wrapFace(FreeTypeFace(ftFace), bold, italic);
 }
 
 void CairoFont::show(CairoDrawContext* context, cairo_font_face_t* face, CCoord size,
                      const char* utf8, const CPoint& deviceOrigin, bool antialias) {
   cairo_t* cr = context->getCairo();
   cairo_save(cr);
-  cairo_font_options_t* options = textOptions(antialias);
-  cairo_set_font_options(cr, options);
-  cairo_font_options_destroy(options);
+  cairo_set_font_options(cr, textOptions(antialias).get());
   cairo_set_font_face(cr, face);
   cairo_set_font_size(cr, size);
   context->setSourceColor(context->getFontColor());
@@ -170,12 +176,10 @@ CCoord CairoFont::width(cairo_font_face_t* face, CCoord size, const char* utf8) 
   cairo_matrix_t matrix, identity;
   cairo_matrix_init_scale(&matrix, size, size);
   cairo_matrix_init_identity(&identity);
-  cairo_font_options_t* options = textOptions(true);
-  cairo_scaled_font_t* font = cairo_scaled_font_create(face, &matrix, &identity, options);
-  cairo_font_options_destroy(options);
+  const CairoScaledFont font(
+      cairo_scaled_font_create(face, &matrix, &identity, textOptions(true).get()));
   cairo_text_extents_t extents{};
-  cairo_scaled_font_text_extents(font, utf8, &extents);
-  cairo_scaled_font_destroy(font);
+  cairo_scaled_font_text_extents(font.get(), utf8, &extents);
   return extents.x_advance;
 }
 
@@ -185,9 +189,9 @@ void CairoFont::drawString(CDrawContext* context, const char* utf8, const CPoint
   if (cairo == nullptr || utf8 == nullptr || *utf8 == '\0') return;
   CPoint origin(baseline);
   origin.offset(context->getOffset().x, context->getOffset().y);
-  show(cairo, face_, size_, utf8, origin, antialias);
+  show(cairo, face_.get(), size_, utf8, origin, antialias);
 }
 
 CCoord CairoFont::getStringWidth(CDrawContext*, const char* utf8, bool) {
-  return width(face_, size_, utf8);
+  return width(face_.get(), size_, utf8);
 }

@@ -4,6 +4,7 @@
 
 #include "gui/toolkit/IFontPainter.h"
 #include "gui/toolkit/IPlatformFont.h"
+#include "gui/toolkit/cairo/CairoHandles.h"
 
 class CairoDrawContext;
 typedef struct FT_FaceRec_* FT_Face;
@@ -21,9 +22,7 @@ class CairoFont : public IPlatformFont, public IFontPainter {
     double layoutAscent = 0;
   };
 
-  // Takes over `face` (one reference of the cairo face).
-  CairoFont(cairo_font_face_t* face, CCoord size, const Metrics& metrics);
-  ~CairoFont() override;
+  CairoFont(CairoFontFace face, CCoord size, const Metrics& metrics);
 
   double getAscent() const override { return metrics_.ascent; }
   double getDescent() const override { return metrics_.descent; }
@@ -39,15 +38,15 @@ class CairoFont : public IPlatformFont, public IFontPainter {
   static Metrics measure(FT_Face face, CCoord size);
   // A cairo face over a FreeType face made from memory that must outlive it;
   // bold and oblique are synthesised when asked. Null on failure.
-  static cairo_font_face_t* faceFromMemory(const uint8_t* data, size_t size, bool bold,
-                                           bool italic, Metrics* unitMetrics);
+  static CairoFontFace faceFromMemory(const uint8_t* data, size_t size, bool bold,
+                                      bool italic, Metrics* unitMetrics);
   // Draws or measures with any cairo face.
   static void show(CairoDrawContext* context, cairo_font_face_t* face, CCoord size,
                    const char* utf8, const CPoint& deviceOrigin, bool antialias);
   static CCoord width(cairo_font_face_t* face, CCoord size, const char* utf8);
 
  private:
-  cairo_font_face_t* face_;
+  CairoFontFace face_;
   CCoord size_;
   Metrics metrics_;
 };

@@ -9,19 +9,16 @@ std::unique_ptr<COffscreenContext> COffscreenContext::create(int32_t width, int3
 
 CairoOffscreen::CairoOffscreen(int32_t width, int32_t height)
     : surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
-      context_(new CairoDrawContext(surface_)) {}
+      context_(new CairoDrawContext(surface_.get())) {}
 
-CairoOffscreen::~CairoOffscreen() {
-  context_->forget();
-  cairo_surface_destroy(surface_);
-}
+CairoOffscreen::~CairoOffscreen() { context_->forget(); }
 
 bool CairoOffscreen::getPixels(std::vector<uint8_t>* rgba) {
-  cairo_surface_flush(surface_);
+  cairo_surface_flush(surface_.get());
   const int w = getWidth();
   const int h = getHeight();
-  const int stride = cairo_image_surface_get_stride(surface_);
-  const uint8_t* data = cairo_image_surface_get_data(surface_);
+  const int stride = cairo_image_surface_get_stride(surface_.get());
+  const uint8_t* data = cairo_image_surface_get_data(surface_.get());
   rgba->resize(static_cast<size_t>(w) * h * 4);
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
@@ -40,6 +37,6 @@ bool CairoOffscreen::getPixels(std::vector<uint8_t>* rgba) {
 }
 
 bool CairoOffscreen::writePNG(const char* path) {
-  cairo_surface_flush(surface_);
-  return cairo_surface_write_to_png(surface_, path) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_flush(surface_.get());
+  return cairo_surface_write_to_png(surface_.get(), path) == CAIRO_STATUS_SUCCESS;
 }

@@ -4,6 +4,7 @@
 
 #include "gui/toolkit/COffscreenContext.h"
 #include "gui/toolkit/cairo/CairoDrawContext.h"
+#include "gui/toolkit/cairo/CairoHandles.h"
 
 class CairoOffscreen : public COffscreenContext {
  public:
@@ -14,13 +15,13 @@ class CairoOffscreen : public COffscreenContext {
 
   CDrawContext* getDrawContext() override { return context_; }
   void beginDraw() override {}
-  void endDraw() override { cairo_surface_flush(surface_); }
-  int32_t getWidth() const override { return cairo_image_surface_get_width(surface_); }
-  int32_t getHeight() const override { return cairo_image_surface_get_height(surface_); }
+  void endDraw() override { cairo_surface_flush(surface_.get()); }
+  int32_t getWidth() const override { return cairo_image_surface_get_width(surface_.get()); }
+  int32_t getHeight() const override { return cairo_image_surface_get_height(surface_.get()); }
   bool getPixels(std::vector<uint8_t>* rgba) override;
   bool writePNG(const char* path) override;
 
  private:
-  cairo_surface_t* surface_;
+  CairoSurface surface_;
   CairoDrawContext* context_;
 };

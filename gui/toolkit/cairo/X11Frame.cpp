@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <mutex>
 #include <vector>
 
 #include "gui/toolkit/CMessageWindow.h"
@@ -18,35 +17,6 @@
 #include "platform/AEffEditor.h"
 
 namespace {
-
-// The default X error handler exits the process: a host that destroys its
-// window before closing the editor must not die of our late requests.
-std::mutex gDisplaysMutex;
-std::vector<Display*> gOwnDisplays;
-XErrorHandler gPreviousHandler = nullptr;
-bool gHandlerInstalled = false;
-
-int onXError(Display* display, XErrorEvent* event) {
-  {
-    std::lock_guard<std::mutex> lock(gDisplaysMutex);
-    if (std::find(gOwnDisplays.begin(), gOwnDisplays.end(), display) != gOwnDisplays.end()) return 0;
-  }
-  return gPreviousHandler != nullptr ? gPreviousHandler(display, event) : 0;
-}
-
-void registerDisplay(Display* display) {
-  std::lock_guard<std::mutex> lock(gDisplaysMutex);
-  gOwnDisplays.push_back(display);
-  if (!gHandlerInstalled) {
-    gPreviousHandler = XSetErrorHandler(onXError);
-    gHandlerInstalled = true;
-  }
-}
-
-void unregisterDisplay(Display* display) {
-  std::lock_guard<std::mutex> lock(gDisplaysMutex);
-  gOwnDisplays.erase(std::remove(gOwnDisplays.begin(), gOwnDisplays.end(), display), gOwnDisplays.end());
-}
 
 int32_t modifiers(unsigned int state) {
   int32_t bits = 0;
@@ -104,20 +74,16 @@ IPlatformFrame* IPlatformFrame::create(IPlatformFrameCallback* callback, const C
   return frame;
 }
 
-void X11Frame::registerOwnDisplay(Display* display) { registerDisplay(display); }
-
-void X11Frame::unregisterOwnDisplay(Display* display) { unregisterDisplay(display); }
-
 X11Frame::X11Frame(IPlatformFrameCallback* callback, const CRect& size)
     : callback_(callback), size_(size) {}
 
 bool X11Frame::open(Window parent) {
-  display_ = XOpenDisplay(nullptr);
+  display_ = openOwnDisplay();
   if (display_ == nullptr) return false;
-  registerDisplay(display_);
+  Display* display = display_.get();
 
   XWindowAttributes parentAttributes;
-  if (parent == 0 || XGetWindowAttributes(display_, parent, &parentAttributes) == 0) return false;
+  if (parent == 0 || XGetWindowAttributes(display, parent, &parentAttributes) == 0) return false;
   visual_ = parentAttributes.visual;
 
   XSetWindowAttributes attributes{};
@@ -127,41 +93,33 @@ bool X11Frame::open(Window parent) {
   attributes.colormap = parentAttributes.colormap;
   attributes.border_pixel = 0;
   attributes.background_pixmap = None;
-  window_ = XCreateWindow(display_, parent, 0, 0, static_cast<unsigned>(size_.getWidth()),
-                          static_cast<unsigned>(size_.getHeight()), 0, parentAttributes.depth,
-                          InputOutput, visual_,
-                          CWEventMask | CWColormap | CWBorderPixel | CWBackPixmap, &attributes);
-  XSync(display_, False);
-  if (window_ == 0) return false;
+  window_ = X11Window(
+      display, XCreateWindow(display, parent, 0, 0, static_cast<unsigned>(size_.getWidth()),
+                             static_cast<unsigned>(size_.getHeight()), 0, parentAttributes.depth,
+                             InputOutput, visual_,
+                             CWEventMask | CWColormap | CWBorderPixel | CWBackPixmap, &attributes));
+  XSync(display, False);
+  if (window_.get() == 0) return false;
   makeBuffers();
-  XMapWindow(display_, window_);
-  XFlush(display_);
+  XMapWindow(display, window_.get());
+  XFlush(display);
   invalid_ = CRect(0, 0, size_.getWidth(), size_.getHeight());
   return true;
 }
 
 X11Frame::~X11Frame() {
   if (textEdit_ != nullptr) textEdit_->detach();
-  closeInputMethod();
-  if (windowSurface_ != nullptr) cairo_surface_destroy(windowSurface_);
-  if (backBuffer_ != nullptr) cairo_surface_destroy(backBuffer_);
-  if (display_ != nullptr) {
-    if (window_ != 0 && !destroyed_) XDestroyWindow(display_, window_);
-    XSync(display_, True);
-    XCloseDisplay(display_);
-    unregisterDisplay(display_);
-  }
+  if (destroyed_) window_.release();
 }
 
 void X11Frame::makeBuffers() {
   const int w = std::max(1, static_cast<int>(size_.getWidth()));
   const int h = std::max(1, static_cast<int>(size_.getHeight()));
-  if (backBuffer_ != nullptr) cairo_surface_destroy(backBuffer_);
-  backBuffer_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  backBuffer_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
   if (windowSurface_ == nullptr) {
-    windowSurface_ = cairo_xlib_surface_create(display_, window_, visual_, w, h);
+    windowSurface_.reset(cairo_xlib_surface_create(display_.get(), window_.get(), visual_, w, h));
   } else {
-    cairo_xlib_surface_set_size(windowSurface_, w, h);
+    cairo_xlib_surface_set_size(windowSurface_.get(), w, h);
   }
 }
 
@@ -170,26 +128,29 @@ void X11Frame::invalidRect(const CRect& rect) { invalid_.unite(rect); }
 void X11Frame::setSize(const CRect& size) {
   size_ = size;
   if (display_ == nullptr || destroyed_) return;
-  XResizeWindow(display_, window_, static_cast<unsigned>(std::max<CCoord>(1, size.getWidth())),
+  XResizeWindow(display_.get(), window_.get(),
+                static_cast<unsigned>(std::max<CCoord>(1, size.getWidth())),
                 static_cast<unsigned>(std::max<CCoord>(1, size.getHeight())));
   makeBuffers();
   invalid_ = CRect(0, 0, size.getWidth(), size.getHeight());
-  XFlush(display_);
+  XFlush(display_.get());
 }
 
-void* X11Frame::getNativeHandle() const { return reinterpret_cast<void*>(static_cast<uintptr_t>(window_)); }
+void* X11Frame::getNativeHandle() const {
+  return reinterpret_cast<void*>(static_cast<uintptr_t>(window_.get()));
+}
 
 void X11Frame::takeFocus() {
   if (display_ == nullptr || destroyed_) return;
-  XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
-  XFlush(display_);
+  XSetInputFocus(display_.get(), window_.get(), RevertToParent, CurrentTime);
+  XFlush(display_.get());
 }
 
 void X11Frame::processEvents() {
   if (display_ == nullptr) return;
-  while (!destroyed_ && XPending(display_) > 0) {
+  while (!destroyed_ && XPending(display_.get()) > 0) {
     XEvent event;
-    XNextEvent(display_, &event);
+    XNextEvent(display_.get(), &event);
     // The input method sees every event first (compose sequences, dead keys).
     if (inputContext_ != nullptr && XFilterEvent(&event, None)) continue;
     handle(event);
@@ -202,7 +163,7 @@ void X11Frame::handle(XEvent& event) {
     XRefreshKeyboardMapping(&event.xmapping);
     return;
   }
-  if (event.xany.window != window_) return;
+  if (event.xany.window != window_.get()) return;
   // A message window is modal: the editor takes no input meanwhile.
   if ((event.type == ButtonPress || event.type == KeyPress) && CMessageWindow::openCount() > 0)
     return;
@@ -291,7 +252,7 @@ void X11Frame::handle(XEvent& event) {
       break;
     }
     case DestroyNotify:
-      if (event.xdestroywindow.window == window_) destroyed_ = true;
+      if (event.xdestroywindow.window == window_.get()) destroyed_ = true;
       break;
     default:
       break;
@@ -306,7 +267,7 @@ void X11Frame::paintInvalid() {
   invalid_ = CRect();
   if (r.isEmpty()) return;
   {
-    CairoDrawContext context(backBuffer_);
+    CairoDrawContext context(backBuffer_.get());
     callback_->platformDrawRect(&context, r);
     if (textEdit_ != nullptr && textEdit_->getRect().rectOverlap(r)) {
       context.setOffset(CPoint(0, 0));
@@ -314,15 +275,16 @@ void X11Frame::paintInvalid() {
       textEdit_->draw(&context);
     }
   }
-  cairo_surface_flush(backBuffer_);
-  cairo_t* cr = cairo_create(windowSurface_);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  cairo_set_source_surface(cr, backBuffer_, 0, 0);
-  cairo_rectangle(cr, r.left, r.top, r.getWidth(), r.getHeight());
-  cairo_fill(cr);
-  cairo_destroy(cr);
-  cairo_surface_flush(windowSurface_);
-  XFlush(display_);
+  cairo_surface_flush(backBuffer_.get());
+  {
+    const CairoContext cr(cairo_create(windowSurface_.get()));
+    cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr.get(), backBuffer_.get(), 0, 0);
+    cairo_rectangle(cr.get(), r.left, r.top, r.getWidth(), r.getHeight());
+    cairo_fill(cr.get());
+  }
+  cairo_surface_flush(windowSurface_.get());
+  XFlush(display_.get());
 }
 
 IPlatformTextEdit* X11Frame::createTextEdit(IPlatformTextEditCallback* callback,
@@ -331,8 +293,8 @@ IPlatformTextEdit* X11Frame::createTextEdit(IPlatformTextEditCallback* callback,
   openInputMethod();
   textEdit_ = new X11TextEdit(this, callback, desc);
   if (inputContext_ != nullptr) {
-    XmbResetIC(inputContext_);
-    XSetICFocus(inputContext_);
+    XmbResetIC(inputContext_.get());
+    XSetICFocus(inputContext_.get());
   }
   return textEdit_;
 }
@@ -340,7 +302,7 @@ IPlatformTextEdit* X11Frame::createTextEdit(IPlatformTextEditCallback* callback,
 void X11Frame::textEditClosed(X11TextEdit* edit) {
   if (edit != textEdit_) return;
   textEdit_ = nullptr;
-  if (inputContext_ != nullptr && !destroyed_) XUnsetICFocus(inputContext_);
+  if (inputContext_ != nullptr && !destroyed_) XUnsetICFocus(inputContext_.get());
 }
 
 void X11Frame::openInputMethod() {
@@ -349,35 +311,29 @@ void X11Frame::openInputMethod() {
   // The user's input method (XMODIFIERS) first, else Xlib's own, which
   // still knows the keyboard layout and compose sequences.
   if (XSetLocaleModifiers("") != nullptr)
-    inputMethod_ = XOpenIM(display_, nullptr, nullptr, nullptr);
+    inputMethod_.reset(XOpenIM(display_.get(), nullptr, nullptr, nullptr));
   if (inputMethod_ == nullptr && XSetLocaleModifiers("@im=none") != nullptr)
-    inputMethod_ = XOpenIM(display_, nullptr, nullptr, nullptr);
+    inputMethod_.reset(XOpenIM(display_.get(), nullptr, nullptr, nullptr));
   if (inputMethod_ == nullptr) return;
   for (const XIMStyle style : {XIMStyle(XIMPreeditNothing | XIMStatusNothing),
                                XIMStyle(XIMPreeditNone | XIMStatusNone)}) {
-    inputContext_ = XCreateIC(inputMethod_, XNInputStyle, style, XNClientWindow, window_,
-                              XNFocusWindow, window_, static_cast<char*>(nullptr));
+    inputContext_.reset(XCreateIC(inputMethod_.get(), XNInputStyle, style, XNClientWindow,
+                                  window_.get(), XNFocusWindow, window_.get(),
+                                  static_cast<char*>(nullptr)));
     if (inputContext_ != nullptr) break;
   }
   if (inputContext_ == nullptr) {
-    XCloseIM(inputMethod_);
-    inputMethod_ = nullptr;
+    inputMethod_.reset();
     return;
   }
   // Some input methods need events of their own on our window.
   unsigned long filterMask = 0;
   XWindowAttributes attributes;
-  if (XGetICValues(inputContext_, XNFilterEvents, &filterMask, static_cast<char*>(nullptr)) ==
-          nullptr &&
-      XGetWindowAttributes(display_, window_, &attributes) != 0)
-    XSelectInput(display_, window_, attributes.your_event_mask | static_cast<long>(filterMask));
-}
-
-void X11Frame::closeInputMethod() {
-  if (inputContext_ != nullptr) XDestroyIC(inputContext_);
-  if (inputMethod_ != nullptr) XCloseIM(inputMethod_);
-  inputContext_ = nullptr;
-  inputMethod_ = nullptr;
+  if (XGetICValues(inputContext_.get(), XNFilterEvents, &filterMask,
+                   static_cast<char*>(nullptr)) == nullptr &&
+      XGetWindowAttributes(display_.get(), window_.get(), &attributes) != 0)
+    XSelectInput(display_.get(), window_.get(),
+                 attributes.your_event_mask | static_cast<long>(filterMask));
 }
 
 void X11Frame::keyToTextEdit(XKeyEvent& event) {
@@ -386,10 +342,10 @@ void X11Frame::keyToTextEdit(XKeyEvent& event) {
   if (inputContext_ != nullptr) {
     char buffer[64];
     Status status = 0;
-    int n = Xutf8LookupString(inputContext_, &event, buffer, sizeof buffer, &sym, &status);
+    int n = Xutf8LookupString(inputContext_.get(), &event, buffer, sizeof buffer, &sym, &status);
     if (status == XBufferOverflow) {
       std::string large(static_cast<size_t>(n) + 1, '\0');
-      n = Xutf8LookupString(inputContext_, &event, &large[0], n + 1, &sym, &status);
+      n = Xutf8LookupString(inputContext_.get(), &event, &large[0], n + 1, &sym, &status);
       text.assign(large.data(), static_cast<size_t>(std::max(n, 0)));
     } else if (status == XLookupChars || status == XLookupBoth) {
       text.assign(buffer, static_cast<size_t>(std::max(n, 0)));

@@ -5,6 +5,8 @@
 
 #include "gui/toolkit/DoubleClickDetector.h"
 #include "gui/toolkit/IPlatformFrame.h"
+#include "gui/toolkit/cairo/CairoHandles.h"
+#include "gui/toolkit/cairo/X11Handles.h"
 
 // The frame's child window inside the host's X11 window, on a Display
 // connection of its own whose events are drained in idle. Paints into an
@@ -32,11 +34,7 @@ class X11Frame : public IPlatformFrame {
   void textEditClosed(X11TextEdit* edit);
   X11TextEdit* getTextEdit() const { return textEdit_; }
 
-  Display* getDisplay() const { return display_; }
-  // Other connections of the plug-in's own whose X errors must not end the
-  // host (the default handler exits the process).
-  static void registerOwnDisplay(Display* display);
-  static void unregisterOwnDisplay(Display* display);
+  Display* getDisplay() const { return display_.get(); }
   bool isDestroyed() const { return destroyed_; }
 
  private:
@@ -44,21 +42,22 @@ class X11Frame : public IPlatformFrame {
   void makeBuffers();
   // Keys of the open field go through an input method when there is one.
   void openInputMethod();
-  void closeInputMethod();
   void keyToTextEdit(XKeyEvent& event);
 
   IPlatformFrameCallback* callback_;
   CRect size_;
   CRect invalid_;
-  Display* display_ = nullptr;
-  Window window_ = 0;
+  // Declared in the order that lets them go in reverse: input method,
+  // surfaces, window, connection.
+  X11Display display_;
+  X11Window window_;
   Visual* visual_ = nullptr;
-  cairo_surface_t* backBuffer_ = nullptr;
-  cairo_surface_t* windowSurface_ = nullptr;
+  CairoSurface backBuffer_;
+  CairoSurface windowSurface_;
   bool destroyed_ = false;
   DoubleClickDetector doubleClick_;
   X11TextEdit* textEdit_ = nullptr;
   bool inputMethodTried_ = false;
-  XIM inputMethod_ = nullptr;
-  XIC inputContext_ = nullptr;
+  X11InputMethod inputMethod_;
+  X11InputContext inputContext_;
 };

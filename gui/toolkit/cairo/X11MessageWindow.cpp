@@ -16,7 +16,8 @@
 #include "gui/toolkit/CFontDesc.h"
 #include "gui/toolkit/CMessageWindow.h"
 #include "gui/toolkit/cairo/CairoDrawContext.h"
-#include "gui/toolkit/cairo/X11Frame.h"
+#include "gui/toolkit/cairo/CairoHandles.h"
+#include "gui/toolkit/cairo/X11Handles.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ Window topLevelOf(Display* display, Window window) {
     Window* children = nullptr;
     unsigned int count = 0;
     if (XQueryTree(display, current, &root, &parent, &children, &count) == 0) return 0;
-    if (children != nullptr) XFree(children);
+    const X11Data<Window> owned(children);
     if (parent == root || parent == 0) return current;
     current = parent;
   }
@@ -54,10 +55,6 @@ class MessageWindow {
   MessageWindow(Display* display, const std::string& text, const std::string& caption)
       : display_(display), text_(text), caption_(caption),
         textFont_("Arial", 13, 0), captionFont_("Arial", 13, kBoldFace) {}
-  ~MessageWindow() {
-    if (surface_ != nullptr) cairo_surface_destroy(surface_);
-    if (window_ != 0) XDestroyWindow(display_, window_);
-  }
 
   bool create(Window owner) {
     measure();
@@ -76,39 +73,40 @@ class MessageWindow {
     attributes.background_pixel = WhitePixel(display_, screen);
     attributes.event_mask = ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask |
                             StructureNotifyMask;
-    window_ = XCreateWindow(display_, RootWindow(display_, screen), std::max(0, x), std::max(0, y),
-                            static_cast<unsigned>(width_), static_cast<unsigned>(height_), 0,
-                            CopyFromParent, InputOutput, CopyFromParent, CWBackPixel | CWEventMask,
-                            &attributes);
-    if (window_ == 0) return false;
+    window_ = X11Window(
+        display_, XCreateWindow(display_, RootWindow(display_, screen), std::max(0, x),
+                                std::max(0, y), static_cast<unsigned>(width_),
+                                static_cast<unsigned>(height_), 0, CopyFromParent, InputOutput,
+                                CopyFromParent, CWBackPixel | CWEventMask, &attributes));
+    if (window_.get() == 0) return false;
+    const Window window = window_.get();
 
-    XStoreName(display_, window_, caption_.c_str());
+    XStoreName(display_, window, caption_.c_str());
     const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
-    XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_NAME", False), utf8, 8,
+    XChangeProperty(display_, window, XInternAtom(display_, "_NET_WM_NAME", False), utf8, 8,
                     PropModeReplace, reinterpret_cast<const unsigned char*>(caption_.data()),
                     static_cast<int>(caption_.size()));
     const Atom type = XInternAtom(display_, "_NET_WM_WINDOW_TYPE_DIALOG", False);
-    XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_WINDOW_TYPE", False), XA_ATOM,
+    XChangeProperty(display_, window, XInternAtom(display_, "_NET_WM_WINDOW_TYPE", False), XA_ATOM,
                     32, PropModeReplace, reinterpret_cast<const unsigned char*>(&type), 1);
     const Atom modal = XInternAtom(display_, "_NET_WM_STATE_MODAL", False);
-    XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_STATE", False), XA_ATOM, 32,
+    XChangeProperty(display_, window, XInternAtom(display_, "_NET_WM_STATE", False), XA_ATOM, 32,
                     PropModeReplace, reinterpret_cast<const unsigned char*>(&modal), 1);
-    if (top != 0) XSetTransientForHint(display_, window_, top);
+    if (top != 0) XSetTransientForHint(display_, window, top);
     deleteWindow_ = XInternAtom(display_, "WM_DELETE_WINDOW", False);
-    XSetWMProtocols(display_, window_, &deleteWindow_, 1);
-    XSizeHints* hints = XAllocSizeHints();
+    XSetWMProtocols(display_, window, &deleteWindow_, 1);
+    const X11Data<XSizeHints> hints(XAllocSizeHints());
     if (hints != nullptr) {
       hints->flags = PPosition | PMinSize | PMaxSize;
       hints->x = x;
       hints->y = y;
       hints->min_width = hints->max_width = width_;
       hints->min_height = hints->max_height = height_;
-      XSetWMNormalHints(display_, window_, hints);
-      XFree(hints);
+      XSetWMNormalHints(display_, window, hints.get());
     }
-    surface_ = cairo_xlib_surface_create(display_, window_, DefaultVisual(display_, screen), width_,
-                                         height_);
-    XMapRaised(display_, window_);
+    surface_.reset(cairo_xlib_surface_create(display_, window, DefaultVisual(display_, screen),
+                                             width_, height_));
+    XMapRaised(display_, window);
     XFlush(display_);
     return true;
   }
@@ -117,7 +115,7 @@ class MessageWindow {
   bool handle(const XEvent& event) {
     switch (event.type) {
       case MapNotify:
-        XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
+        XSetInputFocus(display_, window_.get(), RevertToParent, CurrentTime);
         break;
       case Expose:
         if (event.xexpose.count == 0) paint();
@@ -160,16 +158,15 @@ class MessageWindow {
   bool onButton(int x, int y) const { return buttonRect().pointInside(CPoint(x, y)); }
 
   void measure() {
-    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+    const CairoSurface scratch(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
     CCoord widest = 0;
     {
-      CairoDrawContext context(scratch);
+      CairoDrawContext context(scratch.get());
       context.setFont(&textFont_);
       widest = context.getStringWidth(text_.c_str());
       context.setFont(&captionFont_);
       widest = std::max(widest, context.getStringWidth(caption_.c_str()));
     }
-    cairo_surface_destroy(scratch);
     width_ = std::max(300, static_cast<int>(widest) + 2 * kMargin + 8);
     height_ = kMargin + (caption_.empty() ? 0 : kCaptionHeight) + kLineHeight + 20 + kButtonHeight +
               kMargin;
@@ -177,9 +174,9 @@ class MessageWindow {
 
   void paint() {
     if (surface_ == nullptr) return;
-    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
+    const CairoSurface image(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_));
     {
-      CairoDrawContext context(image);
+      CairoDrawContext context(image.get());
       context.setFillColor(kBack);
       context.drawRect(CRect(0, 0, width_, height_), kDrawFilled);
       CCoord y = kMargin;
@@ -204,14 +201,14 @@ class MessageWindow {
       context.drawRect(border, kDrawStroked);
       context.drawString("OK", button, kCenterText);
     }
-    cairo_surface_flush(image);
-    cairo_t* cr = cairo_create(surface_);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, image, 0, 0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_destroy(image);
-    cairo_surface_flush(surface_);
+    cairo_surface_flush(image.get());
+    {
+      const CairoContext cr(cairo_create(surface_.get()));
+      cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+      cairo_set_source_surface(cr.get(), image.get(), 0, 0);
+      cairo_paint(cr.get());
+    }
+    cairo_surface_flush(surface_.get());
     XFlush(display_);
   }
 
@@ -220,9 +217,9 @@ class MessageWindow {
   std::string caption_;
   CFontDesc textFont_;
   CFontDesc captionFont_;
-  Window window_ = 0;
+  X11Window window_;
   Atom deleteWindow_ = 0;
-  cairo_surface_t* surface_ = nullptr;
+  CairoSurface surface_;
   int width_ = 0;
   int height_ = 0;
   bool pressed_ = false;
@@ -232,9 +229,9 @@ class MessageWindow {
 
 void CMessageWindow::run(void* owner, const std::string& text, const std::string& caption,
                          const std::atomic<bool>* cancel) {
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) return;
-  X11Frame::registerOwnDisplay(display);
+  const X11Display own = openOwnDisplay();
+  if (own == nullptr) return;
+  Display* display = own.get();
   ++gOpen;
   {
     MessageWindow window(display, text, caption);
@@ -253,9 +250,6 @@ void CMessageWindow::run(void* owner, const std::string& text, const std::string
     }
   }
   --gOpen;
-  XSync(display, True);
-  XCloseDisplay(display);
-  X11Frame::unregisterOwnDisplay(display);
 }
 
 int CMessageWindow::openCount() { return gOpen.load(); }
