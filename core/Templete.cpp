@@ -6,7 +6,7 @@
 #include <new>
 
 #include "core/FilterSection.h"
-#include "core/NumberText.h"
+#include "base/NumberText.h"
 #include "meters/MeterSettingsStore.h"
 #include "meters/PPMmeter.h"
 #include "meters/RMSMeter.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/NumberText.h"
+#include "base/NumberText.h"
 
 void formatMeterValue(double value, int decimals, const char* unit, char* text) {
   if (text == nullptr) return;

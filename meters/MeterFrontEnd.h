@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "meters/Relaxed.h"
+#include "base/Relaxed.h"
 #include "meters/TruePeak.h"
 
 class MeterFrontEnd {

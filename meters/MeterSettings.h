@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "meters/MeterOwner.h"
-#include "meters/Relaxed.h"
+#include "base/Relaxed.h"
 
 class MeterSettings {
  public:

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "meters/Relaxed.h"
+#include "base/Relaxed.h"
 #include "platform/Registry.h"
 
 namespace {

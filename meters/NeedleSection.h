@@ -3,7 +3,7 @@
 // editor thread may retune while the audio thread reads them.
 #pragma once
 
-#include "meters/Relaxed.h"
+#include "base/Relaxed.h"
 
 class NeedleSection {
  public:

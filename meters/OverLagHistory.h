@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "meters/Relaxed.h"
+#include "base/Relaxed.h"
 
 class OverLagHistory {
  public:

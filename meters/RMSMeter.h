@@ -8,7 +8,7 @@
 #include "meters/MeterOwner.h"
 #include "meters/MeterSettings.h"
 #include "meters/OverLagHistory.h"
-#include "meters/Relaxed.h"
+#include "base/Relaxed.h"
 
 class RMSMeter {
  public:

@@ -9,7 +9,7 @@
 #include "meters/MeterSettings.h"
 #include "meters/NeedleBank.h"
 #include "meters/OverLagHistory.h"
-#include "meters/Relaxed.h"
+#include "base/Relaxed.h"
 
 class VUmeter {
  public:
