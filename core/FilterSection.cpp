@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr std::memory_order kRelaxed = std::memory_order_relaxed;
 
 // The effect clamps before calling; this only keeps NaN and strays defined.
 float unitRange(float v) {
@@ -38,20 +37,20 @@ FilterSection::FilterSection()
 void FilterSection::setSampleRate(float rate) {
   // Written so that NaN lands on the lower limit.
   const float limited = rate > 192000.0f ? 192000.0f : (rate >= 44100.0f ? rate : 44100.0f);
-  sampleRate.store(limited, kRelaxed);
+  sampleRate.store(limited);
   // The low-pass clamp and the blend depend on the rate, so re-derive
   // everything rather than only redesigning with stale frequencies.
   recomputeAll();
 }
 
 void FilterSection::recomputeAll() {
-  const double rate = sampleRate.load(kRelaxed);
+  const double rate = sampleRate.load();
   for (BiquadSection& s : sections)
     s.setSampleRate(rate);
-  setHPState(hpStateValue.load(kRelaxed));
-  setHPFreq(hpFreqValue.load(kRelaxed));
-  setLPState(lpStateValue.load(kRelaxed));
-  setLPFreq(lpFreqValue.load(kRelaxed));
+  setHPState(hpStateValue.load());
+  setHPFreq(hpFreqValue.load());
+  setLPState(lpStateValue.load());
+  setLPFreq(lpFreqValue.load());
 }
 
 void FilterSection::clearState() {
@@ -64,8 +63,8 @@ void FilterSection::clearState() {
 }
 
 void FilterSection::applyHPActivity() {
-  const int32_t in = hpIn.load(kRelaxed);
-  const int32_t both = in * hpSlope.load(kRelaxed);
+  const int32_t in = hpIn.load();
+  const int32_t both = in * hpSlope.load();
   sections[kHP1Left].setActive(in != 0);
   sections[kHP1Right].setActive(in != 0);
   sections[kHP2Left].setActive(both != 0);
@@ -73,8 +72,8 @@ void FilterSection::applyHPActivity() {
 }
 
 void FilterSection::applyLPActivity() {
-  const int32_t in = lpIn.load(kRelaxed);
-  const int32_t both = in * lpSlope.load(kRelaxed);
+  const int32_t in = lpIn.load();
+  const int32_t both = in * lpSlope.load();
   sections[kLP1Left].setActive(in != 0);
   sections[kLP1Right].setActive(in != 0);
   sections[kLP2Left].setActive(both != 0);
@@ -82,21 +81,21 @@ void FilterSection::applyLPActivity() {
 }
 
 void FilterSection::setHPState(float v) {
-  hpStateValue.store(v, kRelaxed);
-  hpIn.store(toSwitch(v), kRelaxed);
+  hpStateValue.store(v);
+  hpIn.store(toSwitch(v));
   applyHPActivity();
 }
 
 void FilterSection::setHPSlope(float v) {
-  hpSlopeValue.store(v, kRelaxed);
-  hpSlope.store(toSwitch(v), kRelaxed);
+  hpSlopeValue.store(v);
+  hpSlope.store(toSwitch(v));
   applyHPActivity();
 }
 
 void FilterSection::setHPFreq(float v) {
-  hpFreqValue.store(v, kRelaxed);
+  hpFreqValue.store(v);
   const float f = static_cast<float>(limit(20.0 * std::pow(100.0, unitRange(v)), 20.0, 2000.0));
-  hpFrequency.store(f, kRelaxed);
+  hpFrequency.store(f);
   // Two Q = 0.5 stages staggered below the nominal corner.
   const double stage1 = 0.7 * f;
   const double stage2 = 0.5 * f;
@@ -107,26 +106,26 @@ void FilterSection::setHPFreq(float v) {
 }
 
 void FilterSection::setLPState(float v) {
-  lpStateValue.store(v, kRelaxed);
-  lpIn.store(toSwitch(v), kRelaxed);
+  lpStateValue.store(v);
+  lpIn.store(toSwitch(v));
   applyLPActivity();
 }
 
 void FilterSection::setLPSlope(float v) {
-  lpSlopeValue.store(v, kRelaxed);
-  lpSlope.store(toSwitch(v), kRelaxed);
+  lpSlopeValue.store(v);
+  lpSlope.store(toSwitch(v));
   applyLPActivity();
 }
 
 void FilterSection::setLPFreq(float v) {
-  lpFreqValue.store(v, kRelaxed);
+  lpFreqValue.store(v);
   const float f = static_cast<float>(limit(300.0 * std::pow(100.0, unitRange(v)), 300.0, 30000.0));
-  lpFrequency.store(f, kRelaxed);
+  lpFrequency.store(f);
 
   float wet = 1.0f;
   float dry = 0.0f;
   double h = 1.2 * f;
-  const double half = 0.5 * sampleRate.load(kRelaxed);
+  const double half = 0.5 * sampleRate.load();
   if (h > half) {
     // A first-order corner cannot sit above Nyquist, so fade towards the
     // unfiltered signal instead; 36000 is 1.2 x the highest LP frequency.
@@ -135,8 +134,8 @@ void FilterSection::setLPFreq(float v) {
     wet = static_cast<float>(1.0 - t);
     h = half;
   }
-  wWet.store(wet, kRelaxed);
-  wDry.store(dry, kRelaxed);
+  wWet.store(wet);
+  wDry.store(dry);
 
   const double stage2 = 1.4 * f;
   const double q = limit(std::log10(600000.0 / f) * 0.091 + 0.4, 0.0001, 1000.0);
@@ -182,8 +181,8 @@ void FilterSection::filterChannel(float* work, int32_t m, float* lowPassed, int3
 void FilterSection::filterStereo(float* left, float* right, int32_t n) {
   if (left == nullptr || right == nullptr)
     return;
-  const float wet = wWet.load(kRelaxed);
-  const float dry = wDry.load(kRelaxed);
+  const float wet = wWet.load();
+  const float dry = wDry.load();
   for (int32_t done = 0; done < n;) {
     const int32_t m = std::min(n - done, kChunk);
     std::copy_n(left + done, m, workLeftA.data());
@@ -201,8 +200,8 @@ void FilterSection::filterMono(float* channel, int32_t n, float* other) {
   if (channel == nullptr)
     return;
   float* const copy = (other != channel) ? other : nullptr;
-  const float wet = wWet.load(kRelaxed);
-  const float dry = wDry.load(kRelaxed);
+  const float wet = wWet.load();
+  const float dry = wDry.load();
   for (int32_t done = 0; done < n;) {
     const int32_t m = std::min(n - done, kChunk);
     std::copy_n(channel + done, m, workLeftA.data());

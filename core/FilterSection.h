@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/BiquadSection.h"
-
 #include <array>
-#include <atomic>
 #include <cstdint>
+
+#include "base/Relaxed.h"
+#include "core/BiquadSection.h"
 
 // The optional high-pass / low-pass stage run on the plug-in's output.
 //
@@ -51,24 +51,24 @@ public:
   // The result also goes to other when it is a distinct buffer.
   void filterMono(float* channel, int32_t n, float* other);
 
-  float getSampleRate() const { return sampleRate.load(std::memory_order_relaxed); }
+  float getSampleRate() const { return sampleRate.load(); }
 
-  float getHPStateValue() const { return hpStateValue.load(std::memory_order_relaxed); }
-  float getHPSlopeValue() const { return hpSlopeValue.load(std::memory_order_relaxed); }
-  float getHPFreqValue() const { return hpFreqValue.load(std::memory_order_relaxed); }
-  float getLPStateValue() const { return lpStateValue.load(std::memory_order_relaxed); }
-  float getLPSlopeValue() const { return lpSlopeValue.load(std::memory_order_relaxed); }
-  float getLPFreqValue() const { return lpFreqValue.load(std::memory_order_relaxed); }
+  float getHPStateValue() const { return hpStateValue.load(); }
+  float getHPSlopeValue() const { return hpSlopeValue.load(); }
+  float getHPFreqValue() const { return hpFreqValue.load(); }
+  float getLPStateValue() const { return lpStateValue.load(); }
+  float getLPSlopeValue() const { return lpSlopeValue.load(); }
+  float getLPFreqValue() const { return lpFreqValue.load(); }
 
-  int32_t getHPIn() const { return hpIn.load(std::memory_order_relaxed); }
-  int32_t getHPSlope() const { return hpSlope.load(std::memory_order_relaxed); }
-  float getHPFrequency() const { return hpFrequency.load(std::memory_order_relaxed); }
-  int32_t getLPIn() const { return lpIn.load(std::memory_order_relaxed); }
-  int32_t getLPSlope() const { return lpSlope.load(std::memory_order_relaxed); }
-  float getLPFrequency() const { return lpFrequency.load(std::memory_order_relaxed); }
+  int32_t getHPIn() const { return hpIn.load(); }
+  int32_t getHPSlope() const { return hpSlope.load(); }
+  float getHPFrequency() const { return hpFrequency.load(); }
+  int32_t getLPIn() const { return lpIn.load(); }
+  int32_t getLPSlope() const { return lpSlope.load(); }
+  float getLPFrequency() const { return lpFrequency.load(); }
 
-  float getWet() const { return wWet.load(std::memory_order_relaxed); }
-  float getDry() const { return wDry.load(std::memory_order_relaxed); }
+  float getWet() const { return wWet.load(); }
+  float getDry() const { return wDry.load(); }
 
   const BiquadSection& section(int32_t index) const { return sections[static_cast<std::size_t>(index)]; }
 
@@ -78,24 +78,24 @@ private:
   void applyHPActivity();
   void applyLPActivity();
 
-  std::atomic<float> sampleRate;
+  Relaxed<float> sampleRate;
 
-  std::atomic<float> hpStateValue;
-  std::atomic<float> hpSlopeValue;
-  std::atomic<float> hpFreqValue;
-  std::atomic<float> lpStateValue;
-  std::atomic<float> lpSlopeValue;
-  std::atomic<float> lpFreqValue;
+  Relaxed<float> hpStateValue;
+  Relaxed<float> hpSlopeValue;
+  Relaxed<float> hpFreqValue;
+  Relaxed<float> lpStateValue;
+  Relaxed<float> lpSlopeValue;
+  Relaxed<float> lpFreqValue;
 
-  std::atomic<int32_t> hpIn;
-  std::atomic<int32_t> hpSlope;
-  std::atomic<float> hpFrequency;
-  std::atomic<int32_t> lpIn;
-  std::atomic<int32_t> lpSlope;
-  std::atomic<float> lpFrequency;
+  Relaxed<int32_t> hpIn;
+  Relaxed<int32_t> hpSlope;
+  Relaxed<float> hpFrequency;
+  Relaxed<int32_t> lpIn;
+  Relaxed<int32_t> lpSlope;
+  Relaxed<float> lpFrequency;
 
-  std::atomic<float> wWet;
-  std::atomic<float> wDry;
+  Relaxed<float> wWet;
+  Relaxed<float> wDry;
 
   std::array<BiquadSection, kSectionCount> sections;
 

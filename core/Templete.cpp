@@ -29,7 +29,7 @@ constexpr int kChunkRmsAt = 300;
 constexpr int kChunkVuAt = 340;
 constexpr int kChunkPpmAt = 376;
 
-std::atomic<int> gMeterType{0};
+Relaxed<int> gMeterType{0};
 
 void putFloat(uint8_t* p, float f) {
   uint32_t bits;
@@ -67,7 +67,7 @@ inline float glideStep(float g, float target, float c) {
 
 }  // namespace
 
-int Templete::processMeterType() { return gMeterType.load(std::memory_order_relaxed); }
+int Templete::processMeterType() { return gMeterType.load(); }
 
 Templete::Templete(vst::HostCallback audioMaster)
     : CPresetSystemEffect(audioMaster, 1, kHostCount) {
@@ -111,33 +111,33 @@ Templete::~Templete() {
 }
 
 void Templete::setDefaults() {
-  for (int i = 0; i < kNamedCount; ++i) values_[i].store(kTable[i].defaultValue, std::memory_order_relaxed);
+  for (int i = 0; i < kNamedCount; ++i) values_[i].store(kTable[i].defaultValue);
   const int mode = MeterSettingsStore::currentMode();
-  const int type = gMeterType.load(std::memory_order_relaxed);
-  values_[kGSIcal].store(static_cast<float>(mode) * 0.5f, std::memory_order_relaxed);
-  values_[kMeter].store(static_cast<float>(type) * 0.5f, std::memory_order_relaxed);
-  calibrationMode_.store(mode, std::memory_order_relaxed);
-  meterType_.store(type, std::memory_order_relaxed);
-  process_.store(0, std::memory_order_relaxed);
-  procFlt_.store(0, std::memory_order_relaxed);
-  trimDb_.store(0.0f, std::memory_order_relaxed);
-  trimTarget_.store(1.0f, std::memory_order_relaxed);
-  trimGain_.store(1.0f, std::memory_order_relaxed);
+  const int type = gMeterType.load();
+  values_[kGSIcal].store(static_cast<float>(mode) * 0.5f);
+  values_[kMeter].store(static_cast<float>(type) * 0.5f);
+  calibrationMode_.store(mode);
+  meterType_.store(type);
+  process_.store(0);
+  procFlt_.store(0);
+  trimDb_.store(0.0f);
+  trimTarget_.store(1.0f);
+  trimGain_.store(1.0f);
 
   if (filter_ != nullptr) {
-    values_[kHPStat].store(filter_->getHPStateValue(), std::memory_order_relaxed);
-    values_[kHPSlope].store(filter_->getHPSlopeValue(), std::memory_order_relaxed);
-    values_[kHPFreq].store(filter_->getHPFreqValue(), std::memory_order_relaxed);
-    values_[kLPStat].store(filter_->getLPStateValue(), std::memory_order_relaxed);
-    values_[kLPSlope].store(filter_->getLPSlopeValue(), std::memory_order_relaxed);
-    values_[kLPFreq].store(filter_->getLPFreqValue(), std::memory_order_relaxed);
+    values_[kHPStat].store(filter_->getHPStateValue());
+    values_[kHPSlope].store(filter_->getHPSlopeValue());
+    values_[kHPFreq].store(filter_->getHPFreqValue());
+    values_[kLPStat].store(filter_->getLPStateValue());
+    values_[kLPSlope].store(filter_->getLPSlopeValue());
+    values_[kLPFreq].store(filter_->getLPFreqValue());
   }
   for (int i = kRmsFirst; i <= kPpmLast; ++i) {
     float v = 0.0f;
     if (i <= kRmsLast) v = rms_ != nullptr ? rms_->getParameter(i) : 0.0f;
     else if (i >= kVuFirst && i <= kVuLast) v = vu_ != nullptr ? vu_->getParameter(i) : 0.0f;
     else if (i >= kPpmFirst) v = ppm_ != nullptr ? ppm_->getParameter(i) : 0.0f;
-    engineValues_[i - kRmsFirst].store(v, std::memory_order_relaxed);
+    engineValues_[i - kRmsFirst].store(v);
   }
   std::memset(stripLabel_, 0, sizeof stripLabel_);
   copyText(stripLabel_, "Master Track");
@@ -165,9 +165,9 @@ void Templete::setParameter(int32_t index, float value) {
     switch (index) {
       case kProcess: {
         InstanceLock::Guard guard(lock_);
-        values_[index].store(value, std::memory_order_relaxed);
-        process_.store(onOff(value), std::memory_order_relaxed);
-        if (!guard.owns()) filterPending_.store(true, std::memory_order_relaxed);
+        values_[index].store(value);
+        process_.store(onOff(value));
+        if (!guard.owns()) filterPending_.store(true);
         else if (filter_ != nullptr) {
           if (onOff(value) != 0) filter_->recomputeAll();
           else filter_->clearState();
@@ -175,37 +175,37 @@ void Templete::setParameter(int32_t index, float value) {
         break;
       }
       case kTrim: {
-        values_[index].store(value, std::memory_order_relaxed);
+        values_[index].store(value);
         const float db = static_cast<float>(static_cast<int>(value * 400.0f + 0.5f)) * 0.1f - 20.0f;
-        trimDb_.store(db, std::memory_order_relaxed);
-        trimTarget_.store(static_cast<float>(std::pow(10.0, db * 0.05)), std::memory_order_relaxed);
+        trimDb_.store(db);
+        trimTarget_.store(static_cast<float>(std::pow(10.0, db * 0.05)));
         break;
       }
       case kGSIcal: {
-        values_[index].store(value, std::memory_order_relaxed);
+        values_[index].store(value);
         const int mode = threeWay(value);
-        calibrationMode_.store(mode, std::memory_order_relaxed);
+        calibrationMode_.store(mode);
         MeterSettingsStore::setCurrentMode(mode);
         forEachEngine([value](auto& e) { e.applyCalibrationMode(value); });
         break;
       }
       case kMeter: {
-        values_[index].store(value, std::memory_order_relaxed);
+        values_[index].store(value);
         const int type = threeWay(value);
-        meterType_.store(type, std::memory_order_relaxed);
-        gMeterType.store(type, std::memory_order_relaxed);
+        meterType_.store(type);
+        gMeterType.store(type);
         break;
       }
       case kLRMS:
-        values_[index].store(value, std::memory_order_relaxed);
+        values_[index].store(value);
         forEachEngine([value](auto& e) { e.setMidSide(value); });
         break;
       case kHold:
-        values_[index].store(value, std::memory_order_relaxed);
+        values_[index].store(value);
         forEachEngine([value](auto& e) { e.setHold(value); });
         break;
       case kLagTime:
-        values_[index].store(value, std::memory_order_relaxed);
+        values_[index].store(value);
         forEachEngine([value](auto& e) { e.setLag(value); });
         break;
       case kProcFlt:
@@ -218,7 +218,7 @@ void Templete::setParameter(int32_t index, float value) {
         applyFilterParameter(index, value);
         break;
       default:  // Strips, ShowFlt, ShowLbl: only the editor reads them
-        values_[index].store(value, std::memory_order_relaxed);
+        values_[index].store(value);
         break;
     }
   } else if (index == kWriteGlobalDefaults) {
@@ -226,7 +226,7 @@ void Templete::setParameter(int32_t index, float value) {
   } else if (index == kResetOvers) {
     forEachEngine([](auto& e) { e.resetOvers(); });
   } else if (isEngineIndex(index)) {
-    engineValues_[index - kRmsFirst].store(value, std::memory_order_relaxed);
+    engineValues_[index - kRmsFirst].store(value);
     if (index <= kRmsLast) {
       if (rms_ != nullptr) rms_->setParameter(index, value);
     } else if (index <= kVuLast) {
@@ -240,11 +240,11 @@ void Templete::setParameter(int32_t index, float value) {
 
 void Templete::applyFilterParameter(int32_t index, float v) {
   InstanceLock::Guard guard(lock_);
-  values_[index].store(v, std::memory_order_relaxed);
-  if (index == kProcFlt) procFlt_.store(onOff(v), std::memory_order_relaxed);
+  values_[index].store(v);
+  if (index == kProcFlt) procFlt_.store(onOff(v));
   if (!guard.owns()) {
     // Never touch the filter while a block may be running through it.
-    filterPending_.store(true, std::memory_order_relaxed);
+    filterPending_.store(true);
     return;
   }
   if (filter_ == nullptr) return;
@@ -266,24 +266,24 @@ void Templete::applyFilterParameter(int32_t index, float v) {
 // Called with the lock held, for changes that arrived while it was busy.
 void Templete::syncFilterFromMirrors() {
   if (filter_ == nullptr) return;
-  filter_->setHPState(values_[kHPStat].load(std::memory_order_relaxed));
-  filter_->setHPSlope(values_[kHPSlope].load(std::memory_order_relaxed));
-  filter_->setHPFreq(values_[kHPFreq].load(std::memory_order_relaxed));
-  filter_->setLPState(values_[kLPStat].load(std::memory_order_relaxed));
-  filter_->setLPSlope(values_[kLPSlope].load(std::memory_order_relaxed));
-  filter_->setLPFreq(values_[kLPFreq].load(std::memory_order_relaxed));
-  if (process_.load(std::memory_order_relaxed) != 0 && procFlt_.load(std::memory_order_relaxed) != 0)
+  filter_->setHPState(values_[kHPStat].load());
+  filter_->setHPSlope(values_[kHPSlope].load());
+  filter_->setHPFreq(values_[kHPFreq].load());
+  filter_->setLPState(values_[kLPStat].load());
+  filter_->setLPSlope(values_[kLPSlope].load());
+  filter_->setLPFreq(values_[kLPFreq].load());
+  if (process_.load() != 0 && procFlt_.load() != 0)
     filter_->recomputeAll();
   else
     filter_->clearState();
 }
 
 float Templete::engineMirror(int32_t index) const {
-  return engineValues_[index - kRmsFirst].load(std::memory_order_relaxed);
+  return engineValues_[index - kRmsFirst].load();
 }
 
 float Templete::getParameter(int32_t index) {
-  if (index >= 0 && index < kNamedCount) return values_[index].load(std::memory_order_relaxed);
+  if (index >= 0 && index < kNamedCount) return values_[index].load();
   if (index >= kNamedCount && index < kHostCount) return kSpareValue;
   if (isEngineIndex(index)) return engineMirror(index);
   return 0.0f;
@@ -303,14 +303,14 @@ void Templete::getParameterDisplay(int32_t index, char* text) {
   if (text == nullptr) return;
   text[0] = '\0';
   if (index < 0 || index >= kNamedCount) return;
-  const float v = values_[index].load(std::memory_order_relaxed);
+  const float v = values_[index].load();
   switch (index) {
     case kProcess:
       copyText(text, onOff(v) != 0 ? "On" : "Off");
       break;
     case kTrim: {
       // "-20.0dB" is the longest.
-      formatNumber(trimDb_.load(std::memory_order_relaxed), 1, text);
+      formatNumber(trimDb_.load(), 1, text);
       std::strcat(text, "dB");
       break;
     }
@@ -327,7 +327,7 @@ void Templete::getParameterDisplay(int32_t index, char* text) {
       break;
     }
     case kLRMS: {
-      const int t = meterType_.load(std::memory_order_relaxed);
+      const int t = meterType_.load();
       const bool exists = (t == 0 && vu_ != nullptr) || (t == 1 && rms_ != nullptr) ||
                           (t == 2 && ppm_ != nullptr);
       if (exists) copyText(text, onOff(v) != 0 ? "MS" : "LR");
@@ -371,7 +371,7 @@ void Templete::getParameterDisplay(int32_t index, char* text) {
     case kLagTime: {
       int ms = 0;
       bool exists = true;
-      switch (meterType_.load(std::memory_order_relaxed)) {
+      switch (meterType_.load()) {
         case 0: exists = vu_ != nullptr; ms = exists ? vu_->lagMs() : 0; break;
         case 1: exists = rms_ != nullptr; ms = exists ? rms_->lagMs() : 0; break;
         default: exists = ppm_ != nullptr; ms = exists ? ppm_->lagMs() : 0; break;
@@ -440,7 +440,7 @@ int32_t Templete::setChunk(void* data, int32_t byteSize, bool isPreset) {
 
   for (int i = 0; i < kHostCount; ++i) setParameter(i, getFloat(chunk_ + kChunkHostAt + 4 * i));
 
-  const int mode = threeWay(values_[kGSIcal].load(std::memory_order_relaxed));
+  const int mode = threeWay(values_[kGSIcal].load());
   if (mode == 1 || mode == 2) {
     for (int i = kRmsFirst; i <= kRmsLast; ++i)
       setParameter(i, getFloat(chunk_ + kChunkRmsAt + 4 * (i - kRmsFirst)));
@@ -509,8 +509,8 @@ bool Templete::setSpeakerArrangement(vst::VstSpeakerArrangement* input,
   } else if (in == 2 && out == 2) {
     ok = true;
   }
-  inputPair_.store(inPair, std::memory_order_relaxed);
-  outputPair_.store(outPair, std::memory_order_relaxed);
+  inputPair_.store(inPair);
+  outputPair_.store(outPair);
   return ok;
 }
 
@@ -519,9 +519,9 @@ bool Templete::setSpeakerArrangement(vst::VstSpeakerArrangement* input,
 void Templete::resume() {
   const float rate = sanitizeRate(sampleRate_);
   internalRate_ = rate;
-  hostRate_.store(sampleRate_, std::memory_order_relaxed);
-  trimGain_.store(trimTarget_.load(std::memory_order_relaxed), std::memory_order_relaxed);
-  trimCoef_.store(22.05f / rate, std::memory_order_relaxed);
+  hostRate_.store(sampleRate_);
+  trimGain_.store(trimTarget_.load());
+  trimCoef_.store(22.05f / rate);
   if (filter_ != nullptr) {
     filter_->setSampleRate(rate);
     filter_->recomputeAll();
@@ -531,12 +531,11 @@ void Templete::resume() {
     e.resetForSampleRate();
   });
   const intptr_t latency = getOutputLatency();
-  outputLatency_.store(latency > 0 ? static_cast<double>(latency) / rate : 0.0,
-                       std::memory_order_relaxed);
+  outputLatency_.store(latency > 0 ? static_cast<double>(latency) / rate : 0.0);
 }
 
 void Templete::suspend() {
-  trimGain_.store(trimTarget_.load(std::memory_order_relaxed), std::memory_order_relaxed);
+  trimGain_.store(trimTarget_.load());
   if (filter_ != nullptr) filter_->clearState();
   forEachEngine([](auto& e) { e.suspend(); });
 }
@@ -550,7 +549,7 @@ bool Templete::pinConnected(int32_t pin, bool output) {
 
 float* Templete::rightOutput(float** outputs) {
   float* right = outputs[1];
-  if (right != nullptr && right != outputs[0] && outputPair_.load(std::memory_order_relaxed) &&
+  if (right != nullptr && right != outputs[0] && outputPair_.load() &&
       pinConnected(1, true))
     return right;
   return outputs[0];
@@ -570,9 +569,9 @@ void Templete::processReplacing(float** inputs, float** outputs, int32_t frames)
     passThrough(inputs, outputs, frames);
     return;
   }
-  if (filterPending_.exchange(false, std::memory_order_relaxed)) syncFilterFromMirrors();
+  if (filterPending_.exchange(false)) syncFilterFromMirrors();
   const bool stereo = inputs[1] != nullptr && inputs[1] != inputs[0] &&
-                      inputPair_.load(std::memory_order_relaxed) && pinConnected(1, false);
+                      inputPair_.load() && pinConnected(1, false);
   if (stereo) processStereo(inputs, outputs, frames);
   else processMono(inputs, outputs, frames);
 }
@@ -595,18 +594,18 @@ void Templete::processStereo(float** inputs, float** outputs, int32_t frames) {
   float* outR = rightOutput(outputs);
   // The right input can only differ from the left where the right output can.
   const float* inR = inputs[1];
-  if (process_.load(std::memory_order_relaxed) != 0) {
-    const float target = trimTarget_.load(std::memory_order_relaxed);
-    const float c = trimCoef_.load(std::memory_order_relaxed);
-    float g = trimGain_.load(std::memory_order_relaxed);
+  if (process_.load() != 0) {
+    const float target = trimTarget_.load();
+    const float c = trimCoef_.load();
+    float g = trimGain_.load();
     for (int32_t i = 0; i < frames; ++i) {
       g = glideStep(g, target, c);
       const float l = inL[i], r = inR[i];
       outL[i] = g * l;
       outR[i] = r * g;
     }
-    trimGain_.store(g, std::memory_order_relaxed);
-    if (procFlt_.load(std::memory_order_relaxed) != 0 && filter_ != nullptr) {
+    trimGain_.store(g);
+    if (procFlt_.load() != 0 && filter_ != nullptr) {
       if (outR != outL) filter_->filterStereo(outL, outR, frames);
       else filter_->filterMono(outL, frames, outR);
     }
@@ -626,18 +625,18 @@ void Templete::processMono(float** inputs, float** outputs, int32_t frames) {
   const float* in = inputs[0];
   float* outL = outputs[0];
   float* outR = rightOutput(outputs);
-  if (process_.load(std::memory_order_relaxed) != 0) {
-    const float target = trimTarget_.load(std::memory_order_relaxed);
-    const float c = trimCoef_.load(std::memory_order_relaxed);
-    float g = trimGain_.load(std::memory_order_relaxed);
+  if (process_.load() != 0) {
+    const float target = trimTarget_.load();
+    const float c = trimCoef_.load();
+    float g = trimGain_.load();
     for (int32_t i = 0; i < frames; ++i) {
       g = glideStep(g, target, c);
       const float v = g * in[i];
       outL[i] = v;
       outR[i] = v;
     }
-    trimGain_.store(g, std::memory_order_relaxed);
-    if (procFlt_.load(std::memory_order_relaxed) != 0 && filter_ != nullptr)
+    trimGain_.store(g);
+    if (procFlt_.load() != 0 && filter_ != nullptr)
       filter_->filterMono(outL, frames, outR);
   } else {
     for (int32_t i = 0; i < frames; ++i) {
@@ -655,16 +654,15 @@ void Templete::publishTiming(int32_t frames) {
   double now = 0.0;
   if (editor_ != nullptr && editor_->isOpen())
     now = static_cast<double>(editor_->getTicks()) * static_cast<double>(0.001f);
-  blockTime_.store(now, std::memory_order_relaxed);
+  blockTime_.store(now);
   // A host rate of zero or NaN would make the duration meaningless.
-  const float host = hostRate_.load(std::memory_order_relaxed);
+  const float host = hostRate_.load();
   const float hostRate = host > 0.0f ? host : internalRate_;
-  blockDuration_.store(static_cast<double>(frames) / static_cast<double>(hostRate),
-                       std::memory_order_relaxed);
+  blockDuration_.store(static_cast<double>(frames) / static_cast<double>(hostRate));
 }
 
 void Templete::measure(float** channels, int32_t frames, bool stereo) {
-  switch (meterType_.load(std::memory_order_relaxed)) {
+  switch (meterType_.load()) {
     case 0:
       if (vu_ != nullptr) stereo ? vu_->measureStereo(channels, frames) : vu_->measureMono(channels, frames);
       break;

@@ -2,9 +2,9 @@
 // and ownership of the three meter engines and the filter unit.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 
+#include "base/Relaxed.h"
 #include "core/ParameterTable.h"
 #include "meters/MeterOwner.h"
 #include "platform/InstanceLock.h"
@@ -60,16 +60,16 @@ class Templete : public CPresetSystemEffect, public MeterOwner {
   VUmeter* vuMeter() const { return vu_; }
   PPMmeter* ppmMeter() const { return ppm_; }
   FilterSection* filterSection() const { return filter_; }
-  int meterType() const { return meterType_.load(std::memory_order_relaxed); }
-  int calibrationMode() const { return calibrationMode_.load(std::memory_order_relaxed); }
-  float trimDb() const { return trimDb_.load(std::memory_order_relaxed); }
-  float trimGainTarget() const { return trimTarget_.load(std::memory_order_relaxed); }
-  float currentTrimGain() const { return trimGain_.load(std::memory_order_relaxed); }
-  bool inputPairInUse() const { return inputPair_.load(std::memory_order_relaxed); }
-  bool outputPairInUse() const { return outputPair_.load(std::memory_order_relaxed); }
-  double lastBlockTime() const { return blockTime_.load(std::memory_order_relaxed); }
-  double lastBlockDuration() const { return blockDuration_.load(std::memory_order_relaxed); }
-  double outputLatencySeconds() const { return outputLatency_.load(std::memory_order_relaxed); }
+  int meterType() const { return meterType_.load(); }
+  int calibrationMode() const { return calibrationMode_.load(); }
+  float trimDb() const { return trimDb_.load(); }
+  float trimGainTarget() const { return trimTarget_.load(); }
+  float currentTrimGain() const { return trimGain_.load(); }
+  bool inputPairInUse() const { return inputPair_.load(); }
+  bool outputPairInUse() const { return outputPair_.load(); }
+  double lastBlockTime() const { return blockTime_.load(); }
+  double lastBlockDuration() const { return blockDuration_.load(); }
+  double outputLatencySeconds() const { return outputLatency_.load(); }
   float internalSampleRate() const { return internalRate_; }
   const char* stripLabel() const { return stripLabel_; }
   InstanceLock& instanceLock() { return lock_; }
@@ -99,27 +99,27 @@ class Templete : public CPresetSystemEffect, public MeterOwner {
     if (ppm_ != nullptr) f(*ppm_);
   }
 
-  std::atomic<float> values_[params::kNamedCount];
-  std::atomic<float> engineValues_[params::kPpmLast - params::kRmsFirst + 1];
+  Relaxed<float> values_[params::kNamedCount];
+  Relaxed<float> engineValues_[params::kPpmLast - params::kRmsFirst + 1];
 
-  std::atomic<int> process_{0};
-  std::atomic<int> procFlt_{0};
-  std::atomic<int> meterType_{0};
-  std::atomic<int> calibrationMode_{1};
-  std::atomic<float> trimDb_{0.0f};
-  std::atomic<float> trimTarget_{1.0f};
-  std::atomic<float> trimGain_{1.0f};
-  std::atomic<float> trimCoef_{0.0005f};
-  std::atomic<bool> inputPair_{true};
-  std::atomic<bool> outputPair_{true};
-  std::atomic<double> blockTime_{0.0};
-  std::atomic<double> blockDuration_{kDefaultBlockDuration};
-  std::atomic<double> outputLatency_{0.0};
+  Relaxed<int> process_{0};
+  Relaxed<int> procFlt_{0};
+  Relaxed<int> meterType_{0};
+  Relaxed<int> calibrationMode_{1};
+  Relaxed<float> trimDb_{0.0f};
+  Relaxed<float> trimTarget_{1.0f};
+  Relaxed<float> trimGain_{1.0f};
+  Relaxed<float> trimCoef_{0.0005f};
+  Relaxed<bool> inputPair_{true};
+  Relaxed<bool> outputPair_{true};
+  Relaxed<double> blockTime_{0.0};
+  Relaxed<double> blockDuration_{kDefaultBlockDuration};
+  Relaxed<double> outputLatency_{0.0};
   // Set when a filter change could not get the lock; the next block applies it.
-  std::atomic<bool> filterPending_{false};
+  Relaxed<bool> filterPending_{false};
   float internalRate_ = 44100.0f;
   // The host's own rate as of the last resume: block durations use it.
-  std::atomic<float> hostRate_{44100.0f};
+  Relaxed<float> hostRate_{44100.0f};
 
   char stripLabel_[kLabelBytes];
   uint8_t* chunk_ = nullptr;
