@@ -2,6 +2,7 @@
 // windows (Xvfb; Wine with Xvfb for the DLLs), real input, screenshots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -239,12 +240,18 @@ TEST_F(EditorPlugin, ManyOpenCloseCyclesLeaveNothingBehind) {
   long resources0 = 0;
   const bool counted = TestDisplay::resourceCounts(&clients0, &resources0);
   cycle(1000);
+  const long heap1 = heapInUse();
+  cycle(1000);
   EXPECT_EQ(0u, window.childWindow());
   if (heap0 >= 0) {
-    // Allocator slack, not a byte per cycle.
-    const long growth = heapInUse() - heap0;
-    EXPECT_LT(growth, 16 * 1024) << "the heap grew over 1000 cycles";
-    GTEST_LOG_(INFO) << "heap growth over 1000 cycles: " << growth << " bytes";
+    // A leak grows the heap in both halves alike. Slack grows once: Xlib
+    // keeps the nodes of its deepest event queue so far, and a loaded
+    // machine delivers more events between two pumps.
+    const long first = heap1 - heap0;
+    const long second = heapInUse() - heap1;
+    EXPECT_LT(std::min(first, second), 16 * 1024) << "the heap grew in both runs of 1000 cycles";
+    GTEST_LOG_(INFO) << "heap growth over two runs of 1000 cycles: " << first << ", " << second
+                     << " bytes";
   }
   if (!counted) {
     GTEST_LOG_(INFO) << "the X server cannot count resources here: not compared";
