@@ -1,12 +1,6 @@
 // The one way in: hosts find VSTPluginMain (or its older name, main).
-#include <new>
-
-#include "core/Templete.h"
+#include "platform/PluginFactory.h"
 #include "platform/Vst24.h"
-
-#ifdef MORVANE_WITH_EDITOR
-#include "gui/editor/TemepleteEditor.h"
-#endif
 
 #ifdef _WIN32
 #define PLUGIN_EXPORT __declspec(dllexport)
@@ -19,13 +13,7 @@ extern "C" PLUGIN_EXPORT vst::AEffect* VST_CALL VSTPluginMain(vst::HostCallback 
   try {
     if (host(nullptr, vst::audioMasterVersion, 0, 0, nullptr, 0.0f) == 0) return nullptr;
     if (host(nullptr, vst::audioMasterVersion, 0, 0, nullptr, 0.0f) == 0) return nullptr;
-    Templete* effect = new (std::nothrow) Templete(host);
-    if (effect == nullptr) return nullptr;
-#ifdef MORVANE_WITH_EDITOR
-    // The effect owns its editor from here on; without one it simply has none.
-    effect->setEditor(new (std::nothrow) TemepleteEditor(effect));
-#endif
-    return effect->getAeffect();
+    return createPlugin(host);
   } catch (...) {
     return nullptr;
   }
