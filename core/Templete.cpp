@@ -84,11 +84,11 @@ Templete::Templete(vst::HostCallback audioMaster)
   setFlag(vst::effFlagsProgramChunks, true);
   setFlag(vst::effFlagsCanDoubleReplacing, false);
 
-  chunk_ = new (std::nothrow) uint8_t[kChunkBytes];
-  rms_ = new (std::nothrow) RMSMeter(this);
-  vu_ = new (std::nothrow) VUmeter(this);
-  ppm_ = new (std::nothrow) PPMmeter(this);
-  filter_ = new (std::nothrow) FilterSection();
+  chunk_.reset(new (std::nothrow) uint8_t[kChunkBytes]);
+  rms_.reset(new (std::nothrow) RMSMeter(this));
+  vu_.reset(new (std::nothrow) VUmeter(this));
+  ppm_.reset(new (std::nothrow) PPMmeter(this));
+  filter_.reset(new (std::nothrow) FilterSection());
 
   setDefaults();
   // The editor comes with the editor layer; without one the flag stays clear.
@@ -103,11 +103,15 @@ Templete::Templete(vst::HostCallback audioMaster)
 Templete::~Templete() {
   // The editor may still call back into the effect while it goes.
   setEditor(nullptr);
-  delete filter_;
-  delete rms_;
-  delete vu_;
-  delete ppm_;
-  delete[] chunk_;
+}
+
+MeterEngine* Templete::engine(MeterType type) const {
+  switch (type) {
+    case MeterType::kVU: return vu_.get();
+    case MeterType::kRMS: return rms_.get();
+    case MeterType::kPPM: return ppm_.get();
+  }
+  return nullptr;
 }
 
 void Templete::setDefaults() {
@@ -186,7 +190,7 @@ void Templete::setParameter(int32_t index, float value) {
         const int mode = threeWay(value);
         calibrationMode_.store(mode);
         MeterSettingsStore::setCurrentMode(mode);
-        forEachEngine([value](auto& e) { e.applyCalibrationMode(value); });
+        forEachEngine([value](MeterEngine& e) { e.applyCalibrationMode(value); });
         break;
       }
       case kMeter: {
@@ -198,15 +202,15 @@ void Templete::setParameter(int32_t index, float value) {
       }
       case kLRMS:
         values_[index].store(value);
-        forEachEngine([value](auto& e) { e.setMidSide(value); });
+        forEachEngine([value](MeterEngine& e) { e.setMidSide(value); });
         break;
       case kHold:
         values_[index].store(value);
-        forEachEngine([value](auto& e) { e.setHold(value); });
+        forEachEngine([value](MeterEngine& e) { e.setHold(value); });
         break;
       case kLagTime:
         values_[index].store(value);
-        forEachEngine([value](auto& e) { e.setLag(value); });
+        forEachEngine([value](MeterEngine& e) { e.setLag(value); });
         break;
       case kProcFlt:
       case kHPStat:
@@ -222,9 +226,9 @@ void Templete::setParameter(int32_t index, float value) {
         break;
     }
   } else if (index == kWriteGlobalDefaults) {
-    forEachEngine([](auto& e) { e.writeGlobalDefaults(); });
+    forEachEngine([](MeterEngine& e) { e.writeGlobalDefaults(); });
   } else if (index == kResetOvers) {
-    forEachEngine([](auto& e) { e.resetOvers(); });
+    forEachEngine([](MeterEngine& e) { e.resetOvers(); });
   } else if (isEngineIndex(index)) {
     engineValues_[index - kRmsFirst].store(value);
     if (index <= kRmsLast) {
@@ -326,13 +330,9 @@ void Templete::getParameterDisplay(int32_t index, char* text) {
       copyText(text, t >= 0 && t <= 2 ? kTypes[t] : "");
       break;
     }
-    case kLRMS: {
-      const int t = meterType_.load();
-      const bool exists = (t == 0 && vu_ != nullptr) || (t == 1 && rms_ != nullptr) ||
-                          (t == 2 && ppm_ != nullptr);
-      if (exists) copyText(text, onOff(v) != 0 ? "MS" : "LR");
+    case kLRMS:
+      if (engine(meterType()) != nullptr) copyText(text, onOff(v) != 0 ? "MS" : "LR");
       break;
-    }
     case kHold: {
       static const char* const kHolds[] = {"Off", "oo", "On"};
       const int h = threeWay(v);
@@ -369,14 +369,8 @@ void Templete::getParameterDisplay(int32_t index, char* text) {
       else formatFrequency(300.0 * std::pow(100.0, static_cast<double>(v)), text);
       break;
     case kLagTime: {
-      int ms = 0;
-      bool exists = true;
-      switch (meterType_.load()) {
-        case 0: exists = vu_ != nullptr; ms = exists ? vu_->lagMs() : 0; break;
-        case 1: exists = rms_ != nullptr; ms = exists ? rms_->lagMs() : 0; break;
-        default: exists = ppm_ != nullptr; ms = exists ? ppm_->lagMs() : 0; break;
-      }
-      if (!exists) ms = static_cast<int>(v * 999.0f + 0.5f);
+      const MeterEngine* e = engine(meterType());
+      const int ms = e != nullptr ? e->lagMs() : static_cast<int>(v * 999.0f + 0.5f);
       formatNumber(ms, 0, text);
       std::strcat(text, " ms");
       break;
@@ -414,40 +408,40 @@ bool Templete::getParameterProperties(int32_t index, vst::VstParameterProperties
 
 int32_t Templete::getChunk(void** data, bool isPreset) {
   if (data == nullptr || chunk_ == nullptr) return 0;
-  std::memset(chunk_, 0, kChunkBytes);
-  putFloat(chunk_ + kChunkMarkerAt, kChunkMarker);
-  std::memcpy(chunk_ + kChunkLabelAt, stripLabel_, kLabelBytes);
+  std::memset(chunk_.get(), 0, kChunkBytes);
+  putFloat(chunk_.get() + kChunkMarkerAt, kChunkMarker);
+  std::memcpy(chunk_.get() + kChunkLabelAt, stripLabel_, kLabelBytes);
   int at = kChunkHostAt;
-  for (int i = 0; i < kHostCount; ++i, at += 4) putFloat(chunk_ + at, getParameter(i));
+  for (int i = 0; i < kHostCount; ++i, at += 4) putFloat(chunk_.get() + at, getParameter(i));
   for (int i = kRmsFirst; i <= kPpmLast; ++i) {
     if (!isEngineIndex(i)) continue;
-    putFloat(chunk_ + at, getParameter(i));
+    putFloat(chunk_.get() + at, getParameter(i));
     at += 4;
   }
-  *data = chunk_;
+  *data = chunk_.get();
   return kChunkBytes;
 }
 
 int32_t Templete::setChunk(void* data, int32_t byteSize, bool isPreset) {
   // Short chunks are not ours: refusing keeps the settings the user has.
   if (data == nullptr || chunk_ == nullptr || byteSize < kChunkBytes) return 0;
-  std::memset(chunk_, 0, kChunkBytes);
-  std::memcpy(chunk_, data, kChunkBytes);
+  std::memset(chunk_.get(), 0, kChunkBytes);
+  std::memcpy(chunk_.get(), data, kChunkBytes);
 
-  std::memcpy(stripLabel_, chunk_ + kChunkLabelAt, kLabelBytes);
+  std::memcpy(stripLabel_, chunk_.get() + kChunkLabelAt, kLabelBytes);
   stripLabel_[kLabelBytes - 1] = '\0';
   setParameter(kStripLabelChanged, 0.0f);
 
-  for (int i = 0; i < kHostCount; ++i) setParameter(i, getFloat(chunk_ + kChunkHostAt + 4 * i));
+  for (int i = 0; i < kHostCount; ++i) setParameter(i, getFloat(chunk_.get() + kChunkHostAt + 4 * i));
 
   const int mode = threeWay(values_[kGSIcal].load());
   if (mode == 1 || mode == 2) {
     for (int i = kRmsFirst; i <= kRmsLast; ++i)
-      setParameter(i, getFloat(chunk_ + kChunkRmsAt + 4 * (i - kRmsFirst)));
+      setParameter(i, getFloat(chunk_.get() + kChunkRmsAt + 4 * (i - kRmsFirst)));
     for (int i = kVuFirst; i <= kVuLast; ++i)
-      setParameter(i, getFloat(chunk_ + kChunkVuAt + 4 * (i - kVuFirst)));
+      setParameter(i, getFloat(chunk_.get() + kChunkVuAt + 4 * (i - kVuFirst)));
     for (int i = kPpmFirst; i <= kPpmLast; ++i)
-      setParameter(i, getFloat(chunk_ + kChunkPpmAt + 4 * (i - kPpmFirst)));
+      setParameter(i, getFloat(chunk_.get() + kChunkPpmAt + 4 * (i - kPpmFirst)));
   }
   return 0;
 }
@@ -526,10 +520,7 @@ void Templete::resume() {
     filter_->setSampleRate(rate);
     filter_->recomputeAll();
   }
-  forEachEngine([rate](auto& e) {
-    e.setSampleRate(rate);
-    e.resetForSampleRate();
-  });
+  forEachEngine([rate](MeterEngine& e) { e.prepare(rate); });
   const intptr_t latency = getOutputLatency();
   outputLatency_.store(latency > 0 ? static_cast<double>(latency) / rate : 0.0);
 }
@@ -537,7 +528,7 @@ void Templete::resume() {
 void Templete::suspend() {
   trimGain_.store(trimTarget_.load());
   if (filter_ != nullptr) filter_->clearState();
-  forEachEngine([](auto& e) { e.suspend(); });
+  forEachEngine([](MeterEngine& e) { e.suspend(); });
 }
 
 // ---------------------------------------------------------------- audio
@@ -662,17 +653,5 @@ void Templete::publishTiming(int32_t frames) {
 }
 
 void Templete::measure(float** channels, int32_t frames, bool stereo) {
-  switch (meterType_.load()) {
-    case 0:
-      if (vu_ != nullptr) stereo ? vu_->measureStereo(channels, frames) : vu_->measureMono(channels, frames);
-      break;
-    case 1:
-      if (rms_ != nullptr) stereo ? rms_->measureStereo(channels, frames) : rms_->measureMono(channels, frames);
-      break;
-    case 2:
-      if (ppm_ != nullptr) stereo ? ppm_->measureStereo(channels, frames) : ppm_->measureMono(channels, frames);
-      break;
-    default:
-      break;
-  }
+  if (MeterEngine* e = engine(meterType())) e->measure(channels, frames, stereo);
 }

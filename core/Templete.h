@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
+#include "base/MeterType.h"
 #include "base/Relaxed.h"
 #include "core/ParameterTable.h"
 #include "meters/MeterOwner.h"
@@ -11,6 +13,7 @@
 #include "presets/CPresetSystemEffect.h"
 
 class FilterSection;
+class MeterEngine;
 class RMSMeter;
 class VUmeter;
 class PPMmeter;
@@ -56,11 +59,13 @@ class Templete : public CPresetSystemEffect, public MeterOwner {
   void processReplacing(float** inputs, float** outputs, int32_t frames) override;
 
   // What the editor, panels and strips read.
-  RMSMeter* rmsMeter() const { return rms_; }
-  VUmeter* vuMeter() const { return vu_; }
-  PPMmeter* ppmMeter() const { return ppm_; }
-  FilterSection* filterSection() const { return filter_; }
-  int meterType() const { return meterType_.load(); }
+  RMSMeter* rmsMeter() const { return rms_.get(); }
+  VUmeter* vuMeter() const { return vu_.get(); }
+  PPMmeter* ppmMeter() const { return ppm_.get(); }
+  // The engine of a meter type; nullptr when it could not be made.
+  MeterEngine* engine(MeterType type) const;
+  FilterSection* filterSection() const { return filter_.get(); }
+  MeterType meterType() const { return static_cast<MeterType>(meterType_.load()); }
   int calibrationMode() const { return calibrationMode_.load(); }
   float trimDb() const { return trimDb_.load(); }
   float trimGainTarget() const { return trimTarget_.load(); }
@@ -94,9 +99,9 @@ class Templete : public CPresetSystemEffect, public MeterOwner {
   // Calls f on each engine that exists, in the order RMS, VU, PPM.
   template <typename F>
   void forEachEngine(F f) {
-    if (rms_ != nullptr) f(*rms_);
-    if (vu_ != nullptr) f(*vu_);
-    if (ppm_ != nullptr) f(*ppm_);
+    for (MeterType type : {MeterType::kRMS, MeterType::kVU, MeterType::kPPM}) {
+      if (MeterEngine* e = engine(type)) f(*e);
+    }
   }
 
   Relaxed<float> values_[params::kNamedCount];
@@ -122,11 +127,12 @@ class Templete : public CPresetSystemEffect, public MeterOwner {
   Relaxed<float> hostRate_{44100.0f};
 
   char stripLabel_[kLabelBytes];
-  uint8_t* chunk_ = nullptr;
   InstanceLock lock_;
 
-  RMSMeter* rms_ = nullptr;
-  VUmeter* vu_ = nullptr;
-  PPMmeter* ppm_ = nullptr;
-  FilterSection* filter_ = nullptr;
+  // Any of these may be missing when memory ran short.
+  std::unique_ptr<uint8_t[]> chunk_;
+  std::unique_ptr<PPMmeter> ppm_;
+  std::unique_ptr<VUmeter> vu_;
+  std::unique_ptr<RMSMeter> rms_;
+  std::unique_ptr<FilterSection> filter_;
 };

@@ -15,7 +15,7 @@ struct SettingInfo {
   float defaultValue;
 };
 
-// Indexed by parameter index - 72; 82 and 92 have no setting.
+// From the first engine index on; the gaps between the engines have no setting.
 constexpr SettingInfo kSettings[kSlots] = {
     {"Armsreference", 0.667f},     {"Armsintegration", 0.5f},  {"ARMSRmsIntegration", 0.5f},
     {"Armsholdtime", 0.5f},        {"Armsreturn", 0.66f},      {"ARMSMSType", 0.5f},

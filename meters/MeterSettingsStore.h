@@ -5,16 +5,18 @@
 
 #include <cstdint>
 
+#include "base/ParameterIndex.h"
+
 class MeterSettingsStore {
  public:
-  static constexpr int32_t kFirstIndex = 72;
-  static constexpr int32_t kLastIndex = 100;
+  static constexpr int32_t kFirstIndex = params::kRmsFirst;
+  static constexpr int32_t kLastIndex = params::kPpmLast;
   static constexpr int kModeGlobal = 0;
   static constexpr int kModeSession = 1;
   static constexpr int kModeInstance = 2;
   static constexpr const char* kKeyPath = "SOFTWARE\\Orbelune\\RARORAVAZ300";
 
-  // True for the 27 indices that have a registry value (72..100 but 82, 92).
+  // True for the 27 engine indices, which all have a registry value.
   static bool hasSetting(int32_t index);
   // Registry value name, nullptr for indices without a setting.
   static const char* valueName(int32_t index);

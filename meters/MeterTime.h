@@ -48,6 +48,9 @@ inline double fullScaleOverThreshold(double level) {
 // The rate the engines compute with when they were given nonsense.
 float usableRate(float rate);
 
+// Keeps a hold counter that runs for days from overflowing.
+constexpr int kHoldCounterCap = 1 << 30;
+
 // Slows a decaying level to an exact 0 before it turns denormal.
 inline double denormalGuard(double v) {
   return (v + 1e-14) - 1e-14;

@@ -4,13 +4,8 @@
 
 #include "meters/MeterDisplay.h"
 #include "meters/MeterTime.h"
-
-namespace {
-
-// Keeps a hold counter that runs for days from overflowing.
-constexpr int kCounterCap = 1 << 30;
-
-}  // namespace
+#include "meters/QuasiPeakHold.h"
+#include "meters/ReferenceLaw.h"
 
 PPMmeter::PPMmeter(MeterOwner* owner) : settings_(owner, kFirstParam, kLastParam), history_(4) {
   settings_.beginInitialLoad();
@@ -27,39 +22,37 @@ void PPMmeter::setParameter(int32_t index, float value) {
   settings_.setValue(index, v);
   const double rate = metertime::usableRate(sampleRate_.load());
   switch (index) {
-    case 93: {
-      const double db = v * 24.0 - 24.0;
-      frontEnd_.setReferenceGain(std::pow(10.0, db * 0.05f));
+    case params::kPpmReference:
+      frontEnd_.setReferenceGain(referencelaw::vuPpmGain(v));
       break;
-    }
-    case 94: {
+    case params::kPpmAttack: {
       const double ms = metertime::attackMsForStep(metertime::stepTruncSingle(v));
       attackMs_.store(ms);
       attackCoefficient_.store(metertime::attackCoefficient(rate, ms));
       break;
     }
-    case 95: {
+    case params::kPpmHoldTime: {
       const double ms = metertime::timeMsForStep(metertime::stepTruncSingle(v));
       holdTimeMs_.store(ms);
       holdLength_.store(metertime::lengthInSamples(rate, ms));
       break;
     }
-    case 96: {
+    case params::kPpmReturn: {
       const double ms = metertime::timeMsForStep(metertime::stepTruncSingle(v));
       returnMs_.store(ms);
       returnCoefficient_.store(metertime::returnCoefficient(rate, ms));
       break;
     }
-    case 97:
+    case params::kPpmMidSideType:
       frontEnd_.setMidSideType(v);
       break;
-    case 98:
+    case params::kPpmOverTag:
       history_.setOverTag(v);
       break;
-    case 99:
+    case params::kPpmOverReference:
       overReference_.store(metertime::choice(v, 3) / 3.0);
       break;
-    case 100:
+    case params::kPpmPrecise:
       frontEnd_.setPrecise(v);
       break;
     default:
@@ -75,16 +68,16 @@ float PPMmeter::getParameter(int32_t index) {
 void PPMmeter::getParameterDisplay(int32_t index, char* text) {
   if (text == nullptr || !settings_.owns(index)) return;
   switch (index) {
-    case 93:
-      formatMeterValue(20.0 * std::log10(frontEnd_.referenceGain()), 1, "dBFS", text);
+    case params::kPpmReference:
+      formatMeterValue(referencelaw::gainToDb(frontEnd_.referenceGain()), 1, "dBFS", text);
       break;
-    case 94:
+    case params::kPpmAttack:
       formatMeterValue(static_cast<int>(attackMs_.load() + 0.5), 0, "ms", text);
       break;
-    case 95:
+    case params::kPpmHoldTime:
       formatMeterValue(holdTimeMs_.load() * 0.001, 2, "s", text);
       break;
-    case 96:
+    case params::kPpmReturn:
       formatMeterValue(returnMs_.load() * 0.001, 2, "s", text);
       break;
     default:
@@ -128,19 +121,20 @@ void PPMmeter::clearReadouts() {
 double PPMmeter::readValue(double fraction, Readout what, int channel) {
   const int c = channel & 1;
   if (what == kHold) return readValue(fraction, hold(c), previousHold(c), holdHistory(c));
+  if (what == kMeanSquare) return 0.0;
   return readValue(fraction, level(c), previousLevel(c), levelHistory(c));
 }
 
 void PPMmeter::measureStereo(float** channels, int32_t frames) {
-  measure<true>(channels, frames);
+  run<true>(channels, frames);
 }
 
 void PPMmeter::measureMono(float** channels, int32_t frames) {
-  measure<false>(channels, frames);
+  run<false>(channels, frames);
 }
 
 template <bool kStereo>
-void PPMmeter::measure(float** channels, int32_t frames) {
+void PPMmeter::run(float** channels, int32_t frames) {
   for (int c = 0; c < 2; ++c) {
     previousLevel_[c].store(level_[c].load());
     previousHold_[c].store(hold_[c].load());
@@ -156,9 +150,7 @@ void PPMmeter::measure(float** channels, int32_t frames) {
   double level[2] = {level_[0].load(), level_[1].load()};
   double hold[2] = {hold_[0].load(), hold_[1].load()};
   int counter[2] = {holdCounter_[0], holdCounter_[1]};
-  const double attack = attackCoefficient_.load();
-  const double release = returnCoefficient_.load();
-  const double holdLength = holdLength_.load();
+  const quasipeak::Coefficients k{attackCoefficient_.load(), returnCoefficient_.load(), holdLength_.load()};
 
   // Over threshold: 8.15 dB above the reference, or -3, -1, 0 dBFS.
   const double reference = overReference_.load();
@@ -172,15 +164,7 @@ void PPMmeter::measure(float** channels, int32_t frames) {
     front.step<kStereo>(inLeft[i], inRight[i], a, x);
     for (int c = 0; c < 2; ++c) {
       overs.count(c, a[c] * overScale, overThreshold);
-      const double coefficient = x[c] > level[c] ? attack : release;
-      level[c] = metertime::denormalGuard(level[c] + (x[c] - level[c]) * coefficient);
-      if (level[c] > hold[c]) {
-        hold[c] = level[c];
-        counter[c] = 0;
-      }
-      if (counter[c] >= holdLength) hold[c] += (0.0 - hold[c]) * release;
-      counter[c] += counter[c] < kCounterCap ? 1 : 0;
-      hold[c] = metertime::denormalGuard(hold[c]);
+      quasipeak::step(x[c], k, level[c], hold[c], counter[c]);
     }
     if (overs.lagOn) overs.tickSample({level[0], level[1], hold[0], hold[1]});
   }

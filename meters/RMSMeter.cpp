@@ -4,11 +4,10 @@
 
 #include "meters/MeterDisplay.h"
 #include "meters/MeterTime.h"
+#include "meters/QuasiPeakHold.h"
+#include "meters/ReferenceLaw.h"
 
 namespace {
-
-// Keeps a hold counter that runs for days from overflowing.
-constexpr int kCounterCap = 1 << 30;
 
 // Over thresholds -6 .. -1 dB.
 constexpr double kOverFactors[] = {0.5011872336, 0.5623413252, 0.6309573445, metertime::kOverMinus3dB,
@@ -42,7 +41,7 @@ void RMSMeter::setParameter(int32_t index, float value) {
   settings_.setValue(index, v);
   const double rate = metertime::usableRate(sampleRate_.load());
   float recorded = v;
-  if (index >= 73 && index <= 76) {
+  if (index >= params::kRmsAttack && index <= params::kRmsReturn) {
     // The shared sets keep the time parameters on their 1/80 grid. The
     // step is taken from the single-precision product v x 80: a grid value
     // such as single(52 x 0.0125) lies just below 52/80, and a double
@@ -51,48 +50,46 @@ void RMSMeter::setParameter(int32_t index, float value) {
     recorded = static_cast<float>(metertime::stepTruncSingle(v) * 0.0125);
   }
   switch (index) {
-    case 72: {
-      const float db = static_cast<float>(static_cast<int>(v * 300.0 + 0.5) * 0.1f - 20.0f);
-      frontEnd_.setReferenceGain(std::pow(10.0, db * 0.05));
+    case params::kRmsReference:
+      frontEnd_.setReferenceGain(referencelaw::rmsGain(v));
       break;
-    }
-    case 73: {
+    case params::kRmsAttack: {
       const double ms = metertime::attackMsForStep(metertime::stepTruncSingle(v));
       attackMs_.store(ms);
       attackCoefficient_.store(metertime::attackCoefficient(rate, ms));
       break;
     }
-    case 74: {
+    case params::kRmsIntegration: {
       const double ms = metertime::timeMsForStep(metertime::stepTruncSingle(v));
       rmsMs_.store(ms);
       rmsCoefficient_.store(rmsCoefficientFor(rate, ms));
       break;
     }
-    case 75: {
+    case params::kRmsHoldTime: {
       const double ms = metertime::timeMsForStep(metertime::stepTruncSingle(v));
       holdTimeMs_.store(ms);
       holdLength_.store(metertime::lengthInSamples(rate, ms));
       break;
     }
-    case 76: {
+    case params::kRmsReturn: {
       const double ms = metertime::timeMsForStep(metertime::stepTruncSingle(v));
       returnMs_.store(ms);
       returnCoefficient_.store(metertime::returnCoefficient(rate, ms));
       break;
     }
-    case 77:
+    case params::kRmsMidSideType:
       frontEnd_.setMidSideType(v);
       break;
-    case 78:
+    case params::kRmsOverTag:
       history_.setOverTag(v);
       break;
-    case 79:
+    case params::kRmsOverReference:
       overStep_.store(metertime::choice(v, 6));
       break;
-    case 80:
+    case params::kRmsPrecise:
       frontEnd_.setPrecise(v);
       break;
-    case 81:
+    case params::kRmsLedReference:
       ledReference_.store(metertime::choice(v, 1));
       break;
     default:
@@ -108,19 +105,19 @@ float RMSMeter::getParameter(int32_t index) {
 void RMSMeter::getParameterDisplay(int32_t index, char* text) {
   if (text == nullptr || !settings_.owns(index)) return;
   switch (index) {
-    case 72:
-      formatMeterValue(20.0 * std::log10(frontEnd_.referenceGain()), 1, "dBFS", text);
+    case params::kRmsReference:
+      formatMeterValue(referencelaw::gainToDb(frontEnd_.referenceGain()), 1, "dBFS", text);
       break;
-    case 73:
+    case params::kRmsAttack:
       formatMeterValue(static_cast<int>(attackMs_.load() + 0.5), 0, "ms", text);
       break;
-    case 74:
+    case params::kRmsIntegration:
       formatMeterValue(rmsMs_.load() * 0.001, 2, "s", text);
       break;
-    case 75:
+    case params::kRmsHoldTime:
       formatMeterValue(holdTimeMs_.load() * 0.001, 2, "s", text);
       break;
-    case 76:
+    case params::kRmsReturn:
       formatMeterValue(returnMs_.load() * 0.001, 2, "s", text);
       break;
     default:
@@ -172,15 +169,15 @@ double RMSMeter::readValue(double fraction, Readout what, int channel) {
 }
 
 void RMSMeter::measureStereo(float** channels, int32_t frames) {
-  measure<true>(channels, frames);
+  run<true>(channels, frames);
 }
 
 void RMSMeter::measureMono(float** channels, int32_t frames) {
-  measure<false>(channels, frames);
+  run<false>(channels, frames);
 }
 
 template <bool kStereo>
-void RMSMeter::measure(float** channels, int32_t frames) {
+void RMSMeter::run(float** channels, int32_t frames) {
   for (int c = 0; c < 2; ++c) {
     previousLevel_[c].store(level_[c].load());
     previousHold_[c].store(hold_[c].load());
@@ -198,10 +195,8 @@ void RMSMeter::measure(float** channels, int32_t frames) {
   double hold[2] = {hold_[0].load(), hold_[1].load()};
   double meanSquare[2] = {meanSquare_[0].load(), meanSquare_[1].load()};
   int counter[2] = {holdCounter_[0], holdCounter_[1]};
-  const double attack = attackCoefficient_.load();
-  const double release = returnCoefficient_.load();
+  const quasipeak::Coefficients k{attackCoefficient_.load(), returnCoefficient_.load(), holdLength_.load()};
   const double rms = rmsCoefficient_.load();
-  const double holdLength = holdLength_.load();
 
   // Full scale (dBFS) or the meter's reference.
   const double overScale = ledReference_.load() == 1 ? 1.0 : front.inverseReference;
@@ -213,15 +208,7 @@ void RMSMeter::measure(float** channels, int32_t frames) {
     front.step<kStereo>(inLeft[i], inRight[i], a, x);
     for (int c = 0; c < 2; ++c) {
       overs.count(c, a[c] * overScale, overThreshold);
-      const double coefficient = x[c] > level[c] ? attack : release;
-      level[c] = metertime::denormalGuard(level[c] + (x[c] - level[c]) * coefficient);
-      if (level[c] > hold[c]) {
-        hold[c] = level[c];
-        counter[c] = 0;
-      }
-      if (counter[c] >= holdLength) hold[c] += (0.0 - hold[c]) * release;
-      counter[c] += counter[c] < kCounterCap ? 1 : 0;
-      hold[c] = metertime::denormalGuard(hold[c]);
+      quasipeak::step(x[c], k, level[c], hold[c], counter[c]);
       meanSquare[c] = metertime::denormalGuard(meanSquare[c] + (x[c] * x[c] - meanSquare[c]) * rms);
     }
     if (overs.lagOn) {

@@ -4,53 +4,60 @@
 
 #include <cstdint>
 
+#include "base/ParameterIndex.h"
+#include "meters/MeterEngine.h"
 #include "meters/MeterFrontEnd.h"
 #include "meters/MeterOwner.h"
 #include "meters/MeterSettings.h"
 #include "meters/OverLagHistory.h"
-#include "base/Relaxed.h"
 
-class RMSMeter {
+class RMSMeter : public MeterEngine {
  public:
-  static constexpr int32_t kFirstParam = 72;
-  static constexpr int32_t kLastParam = 81;
-  // History arrays, in order; the over LEDs follow.
-  enum Readout { kLevel = 0, kHold = 1, kMeanSquare = 2 };
+  static constexpr int32_t kFirstParam = params::kRmsFirst;
+  static constexpr int32_t kLastParam = params::kRmsLast;
+  // History arrays: level, hold, mean square, then the over LEDs.
 
   explicit RMSMeter(MeterOwner* owner);
-  virtual ~RMSMeter();
-  virtual void setParameter(int32_t index, float value);
-  virtual float getParameter(int32_t index);
-  virtual void getParameterDisplay(int32_t index, char* text);
+  ~RMSMeter() override;
+  void setParameter(int32_t index, float value) override;
+  float getParameter(int32_t index) override;
+  void getParameterDisplay(int32_t index, char* text) override;
 
   void setSampleRate(float rate) { sampleRate_.store(rate); }
   float sampleRate() const { return sampleRate_.load(); }
   void resetForSampleRate();
-  void suspend();
+  void prepare(float rate) override {
+    setSampleRate(rate);
+    resetForSampleRate();
+  }
+  void suspend() override;
+  void measure(float** channels, int32_t frames, bool stereo) override {
+    stereo ? measureStereo(channels, frames) : measureMono(channels, frames);
+  }
   void measureStereo(float** channels, int32_t frames);
   void measureMono(float** channels, int32_t frames);
 
-  void setMidSide(float v) { frontEnd_.setMidSide(v); }
-  void setHold(float v);
-  void setLag(float v) { history_.setLag(v); }
-  int lagMs() const { return history_.lagMs(); }
+  void setMidSide(float v) override { frontEnd_.setMidSide(v); }
+  void setHold(float v) override;
+  void setLag(float v) override { history_.setLag(v); }
+  int lagMs() const override { return history_.lagMs(); }
   int midSide() const { return frontEnd_.midSide(); }
-  int holdMode() const { return holdMode_.load(); }
+  int holdMode() const override { return holdMode_.load(); }
   float midSideValue() const { return frontEnd_.midSideValue(); }
   float holdValue() const { return holdValue_.load(); }
   float lagValue() const { return history_.lagValue(); }
-  int calibrationMode() const { return settings_.mode(); }
+  int calibrationMode() const override { return settings_.mode(); }
 
-  void resetOvers() { history_.resetOvers(); }
-  void applyCalibrationMode(float v) { settings_.applyCalibrationMode(v); }
-  void syncSettings() { settings_.syncSettings(); }
-  void writeGlobalDefaults() { settings_.writeGlobalDefaults(); }
+  void resetOvers() override { history_.resetOvers(); }
+  void applyCalibrationMode(float v) override { settings_.applyCalibrationMode(v); }
+  void syncSettings() override { settings_.syncSettings(); }
+  void writeGlobalDefaults() override { settings_.writeGlobalDefaults(); }
 
   double readValue(double fraction, double current, double previous, const Relaxed<double>* history) {
     return history_.readValue(fraction, current, previous, history);
   }
-  double readValue(double fraction, Readout what, int channel);
-  double queryOver(int channel) { return history_.queryOver(channel); }
+  double readValue(double fraction, Readout what, int channel) override;
+  double queryOver(int channel) override { return history_.queryOver(channel); }
 
   double level(int ch) const { return level_[ch & 1].load(); }
   double previousLevel(int ch) const { return previousLevel_[ch & 1].load(); }
@@ -67,10 +74,10 @@ class RMSMeter {
 
   double overRun(int ch) const { return history_.overRun(ch); }
   bool overLatched(int ch) const { return history_.overLatched(ch); }
-  double holdMax(int ch) const { return history_.holdMax(ch); }
-  void setHoldMax(int ch, double v) { history_.setHoldMax(ch, v); }
+  double holdMax(int ch) const override { return history_.holdMax(ch); }
+  void setHoldMax(int ch, double v) override { history_.setHoldMax(ch, v); }
   double shownHold(int ch) const { return history_.shownHold(ch); }
-  void setShownHold(int ch, double v) { history_.setShownHold(ch, v); }
+  void setShownHold(int ch, double v) override { history_.setShownHold(ch, v); }
   double overTag() const { return history_.overTag(); }
   int samplesPerTick() const { return history_.samplesPerTick(); }
   int historyWrite() const { return history_.historyWrite(); }
@@ -95,7 +102,7 @@ class RMSMeter {
 
  private:
   template <bool kStereo>
-  void measure(float** channels, int32_t frames);
+  void run(float** channels, int32_t frames);
   void recomputeRateDependent();
   void clearReadouts();
 

@@ -4,11 +4,10 @@
 
 #include "meters/MeterDisplay.h"
 #include "meters/MeterTime.h"
+#include "meters/ReferenceLaw.h"
 
 namespace {
 
-// Keeps a hold counter that runs for days from overflowing.
-constexpr int kCounterCap = 1 << 30;
 // Needle drive: the mean of a rectified sine (0.6366 of its peak) x 1.56
 // puts a sine peaking at the reference just below 1.0 on the scale.
 constexpr double kDrive = 1.56;
@@ -30,40 +29,38 @@ void VUmeter::setParameter(int32_t index, float value) {
   const float v = metertime::clampUnit(value);
   settings_.setValue(index, v);
   switch (index) {
-    case 83: {
-      const double db = v * 24.0 - 24.0;
-      frontEnd_.setReferenceGain(std::pow(10.0, db * 0.05f));
+    case params::kVuReference:
+      frontEnd_.setReferenceGain(referencelaw::vuPpmGain(v));
       break;
-    }
-    case 84: {
+    case params::kVuIntegration: {
       const int steps = static_cast<int>(v * 200.0 + 0.5);
       integrationMs_.store(std::pow(32.0, steps / 200.0) * 53.0330086 * 1.167);
       retune();
       break;
     }
-    case 85: {
+    case params::kVuHoldTime: {
       const double ms = metertime::timeMsForStep(metertime::stepRoundSingle(v));
       holdTimeMs_.store(ms);
       const double rate = metertime::usableRate(sampleRate_.load());
       holdLength_.store(static_cast<float>(rate * ms * 0.001));
       break;
     }
-    case 86:
+    case params::kVuType:
       retune();
       break;
-    case 87:
+    case params::kVuMidSideType:
       frontEnd_.setMidSideType(v);
       break;
-    case 89:
+    case params::kVuOverTag:
       history_.setOverTag(v);
       break;
-    case 90:
+    case params::kVuOverReference:
       overReference_.store(metertime::choice(v, 3) / 3.0);
       break;
-    case 91:
+    case params::kVuPrecise:
       frontEnd_.setPrecise(v);
       break;
-    default:  // 88, the backlight, is only stored
+    default:  // the backlight is only stored
       break;
   }
   settings_.record(index, v);
@@ -76,13 +73,13 @@ float VUmeter::getParameter(int32_t index) {
 void VUmeter::getParameterDisplay(int32_t index, char* text) {
   if (text == nullptr || !settings_.owns(index)) return;
   switch (index) {
-    case 83:
-      formatMeterValue(20.0 * std::log10(frontEnd_.referenceGain()), 1, "dBFS", text);
+    case params::kVuReference:
+      formatMeterValue(referencelaw::gainToDb(frontEnd_.referenceGain()), 1, "dBFS", text);
       break;
-    case 84:
+    case params::kVuIntegration:
       formatMeterValue(static_cast<int>(integrationMs_.load() * 0.85689802913 + 0.5), 0, "ms", text);
       break;
-    case 85:
+    case params::kVuHoldTime:
       formatMeterValue(holdTimeMs_.load() * 0.001, 2, "s", text);
       break;
     default:
@@ -97,7 +94,7 @@ void VUmeter::setHold(float v) {
 }
 
 void VUmeter::retune() {
-  const bool type0 = settings_.value(86) < 0.5f;
+  const bool type0 = settings_.value(params::kVuType) < 0.5f;
   const double t = integrationMs_.load();
   const double tPrime = type0 ? t * 310.0 / 300.0 : t * 350.0 / 300.0;
   const double qRest = type0 ? 0.68 : 0.85;
@@ -137,19 +134,20 @@ void VUmeter::clearReadouts() {
 double VUmeter::readValue(double fraction, Readout what, int channel) {
   const int c = channel & 1;
   if (what == kHold) return readValue(fraction, hold(c), previousHold(c), holdHistory(c));
+  if (what == kMeanSquare) return 0.0;
   return readValue(fraction, needle(c), previousNeedle(c), needleHistory(c));
 }
 
 void VUmeter::measureStereo(float** channels, int32_t frames) {
-  measure<true>(channels, frames);
+  run<true>(channels, frames);
 }
 
 void VUmeter::measureMono(float** channels, int32_t frames) {
-  measure<false>(channels, frames);
+  run<false>(channels, frames);
 }
 
 template <bool kStereo>
-void VUmeter::measure(float** channels, int32_t frames) {
+void VUmeter::run(float** channels, int32_t frames) {
   for (int c = 0; c < 2; ++c) {
     previousNeedle_[c].store(needle_[c].load());
     previousHold_[c].store(hold_[c].load());
@@ -187,7 +185,7 @@ void VUmeter::measure(float** channels, int32_t frames) {
         counter[c] = 0;
       }
       if (static_cast<float>(counter[c]) >= holdLength) hold[c] += (0.0 - hold[c]) * decay;
-      counter[c] += counter[c] < kCounterCap ? 1 : 0;
+      counter[c] += counter[c] < metertime::kHoldCounterCap ? 1 : 0;
     }
     if (overs.lagOn) overs.tickSample({needle[0], needle[1], hold[0], hold[1]});
   }

@@ -4,57 +4,65 @@
 
 #include <cstdint>
 
+#include "base/ParameterIndex.h"
+#include "meters/MeterEngine.h"
 #include "meters/MeterFrontEnd.h"
 #include "meters/MeterOwner.h"
 #include "meters/MeterSettings.h"
 #include "meters/NeedleBank.h"
 #include "meters/OverLagHistory.h"
-#include "base/Relaxed.h"
 
-class VUmeter {
+class VUmeter : public MeterEngine {
  public:
-  static constexpr int32_t kFirstParam = 83;
-  static constexpr int32_t kLastParam = 91;
+  static constexpr int32_t kFirstParam = params::kVuFirst;
+  static constexpr int32_t kLastParam = params::kVuLast;
   static constexpr double kRest = -0.05;
-  // History arrays, in order; the over LEDs follow.
-  enum Readout { kNeedle = 0, kHold = 1 };
+  // History arrays: needle, hold, then the over LEDs.
+  static constexpr Readout kNeedle = kLevel;
 
   explicit VUmeter(MeterOwner* owner);
-  virtual ~VUmeter();
-  virtual void setParameter(int32_t index, float value);
-  virtual float getParameter(int32_t index);
-  virtual void getParameterDisplay(int32_t index, char* text);
+  ~VUmeter() override;
+  void setParameter(int32_t index, float value) override;
+  float getParameter(int32_t index) override;
+  void getParameterDisplay(int32_t index, char* text) override;
 
   void setSampleRate(float rate) { sampleRate_.store(rate); }
   float sampleRate() const { return sampleRate_.load(); }
   void resetForSampleRate();
-  void suspend();
+  void prepare(float rate) override {
+    setSampleRate(rate);
+    resetForSampleRate();
+  }
+  void suspend() override;
+  void measure(float** channels, int32_t frames, bool stereo) override {
+    stereo ? measureStereo(channels, frames) : measureMono(channels, frames);
+  }
   void measureStereo(float** channels, int32_t frames);
   void measureMono(float** channels, int32_t frames);
 
-  void setMidSide(float v) { frontEnd_.setMidSide(v); }
-  void setHold(float v);
-  void setLag(float v) { history_.setLag(v); }
-  int lagMs() const { return history_.lagMs(); }
+  void setMidSide(float v) override { frontEnd_.setMidSide(v); }
+  void setHold(float v) override;
+  void setLag(float v) override { history_.setLag(v); }
+  int lagMs() const override { return history_.lagMs(); }
   int midSide() const { return frontEnd_.midSide(); }
-  int holdMode() const { return holdMode_.load(); }
+  int holdMode() const override { return holdMode_.load(); }
   float midSideValue() const { return frontEnd_.midSideValue(); }
   float holdValue() const { return holdValue_.load(); }
   float lagValue() const { return history_.lagValue(); }
-  int calibrationMode() const { return settings_.mode(); }
+  int calibrationMode() const override { return settings_.mode(); }
 
-  void resetOvers() { history_.resetOvers(); }
-  void applyCalibrationMode(float v) { settings_.applyCalibrationMode(v); }
-  void syncSettings() { settings_.syncSettings(); }
-  void writeGlobalDefaults() { settings_.writeGlobalDefaults(); }
+  void resetOvers() override { history_.resetOvers(); }
+  void applyCalibrationMode(float v) override { settings_.applyCalibrationMode(v); }
+  void syncSettings() override { settings_.syncSettings(); }
+  void writeGlobalDefaults() override { settings_.writeGlobalDefaults(); }
 
   // Readout for drawing: interpolated between previous and current, or the
   // lag history's entry when the lag is on.
   double readValue(double fraction, double current, double previous, const Relaxed<double>* history) {
     return history_.readValue(fraction, current, previous, history);
   }
-  double readValue(double fraction, Readout what, int channel);
-  double queryOver(int channel) { return history_.queryOver(channel); }
+  double readValue(double fraction, Readout what, int channel) override;
+  double queryOver(int channel) override { return history_.queryOver(channel); }
 
   double needle(int ch) const { return needle_[ch & 1].load(); }
   double previousNeedle(int ch) const { return previousNeedle_[ch & 1].load(); }
@@ -66,10 +74,10 @@ class VUmeter {
 
   double overRun(int ch) const { return history_.overRun(ch); }
   bool overLatched(int ch) const { return history_.overLatched(ch); }
-  double holdMax(int ch) const { return history_.holdMax(ch); }
-  void setHoldMax(int ch, double v) { history_.setHoldMax(ch, v); }
+  double holdMax(int ch) const override { return history_.holdMax(ch); }
+  void setHoldMax(int ch, double v) override { history_.setHoldMax(ch, v); }
   double shownHold(int ch) const { return history_.shownHold(ch); }
-  void setShownHold(int ch, double v) { history_.setShownHold(ch, v); }
+  void setShownHold(int ch, double v) override { history_.setShownHold(ch, v); }
   double overTag() const { return history_.overTag(); }
   int samplesPerTick() const { return history_.samplesPerTick(); }
   int historyWrite() const { return history_.historyWrite(); }
@@ -92,7 +100,7 @@ class VUmeter {
 
  private:
   template <bool kStereo>
-  void measure(float** channels, int32_t frames);
+  void run(float** channels, int32_t frames);
   void retune();
   void clearReadouts();
 

@@ -154,7 +154,7 @@ TEST(EffectProcessWide, SecondInstanceStartsFromTheLastChoices) {
   first.effect().setParameter(kMeter, 1.0f);
   first.effect().setParameter(kGSIcal, 1.0f);
   EffectFixture second;
-  EXPECT_EQ(2, second.effect().meterType());
+  EXPECT_EQ(MeterType::kPPM, second.effect().meterType());
   EXPECT_EQ(1.0f, second.effect().getParameter(kMeter));
   EXPECT_EQ(2, second.effect().calibrationMode());
   EXPECT_EQ(1.0f, second.effect().getParameter(kGSIcal));

@@ -99,7 +99,7 @@ TEST_F(EffectTest, ValuesMapToTheirQuantities) {
   EXPECT_NEAR(0.1f, t.trimGainTarget(), 1e-7);
   EXPECT_FLOAT_EQ(-20.0f, t.trimDb());
   t.setParameter(kMeter, 0.3f);
-  EXPECT_EQ(1, t.meterType());
+  EXPECT_EQ(MeterType::kRMS, t.meterType());
   t.setParameter(kLagTime, 0.5f);
   EXPECT_EQ(500, fx.rms()->lagMs());
   EXPECT_EQ(500, fx.vu()->lagMs());

@@ -4,38 +4,18 @@
 #include <limits>
 
 #include "core/Templete.h"
-#include "meters/PPMmeter.h"
-#include "meters/RMSMeter.h"
-#include "meters/VUmeter.h"
+#include "meters/MeterEngine.h"
 
 MeterReadout MeterReadout::take(Templete& effect, double fraction) {
   MeterReadout r;
   r.meterType = effect.meterType();
+  MeterEngine* e = effect.engine(r.meterType);
+  if (e == nullptr) return r;
   for (int ch = 0; ch < 2; ++ch) {
-    switch (r.meterType) {
-      case 0:
-        if (VUmeter* vu = effect.vuMeter()) {
-          r.value[ch] = vu->readValue(fraction, VUmeter::kNeedle, ch);
-          r.hold[ch] = vu->readValue(fraction, VUmeter::kHold, ch);
-          r.over[ch] = vu->queryOver(ch);
-        }
-        break;
-      case 1:
-        if (RMSMeter* rms = effect.rmsMeter()) {
-          r.value[ch] = rms->readValue(fraction, RMSMeter::kLevel, ch);
-          r.hold[ch] = rms->readValue(fraction, RMSMeter::kHold, ch);
-          r.meanSquare[ch] = rms->readValue(fraction, RMSMeter::kMeanSquare, ch);
-          r.over[ch] = rms->queryOver(ch);
-        }
-        break;
-      default:
-        if (PPMmeter* ppm = effect.ppmMeter()) {
-          r.value[ch] = ppm->readValue(fraction, PPMmeter::kLevel, ch);
-          r.hold[ch] = ppm->readValue(fraction, PPMmeter::kHold, ch);
-          r.over[ch] = ppm->queryOver(ch);
-        }
-        break;
-    }
+    r.value[ch] = e->readValue(fraction, MeterEngine::kLevel, ch);
+    r.hold[ch] = e->readValue(fraction, MeterEngine::kHold, ch);
+    r.meanSquare[ch] = e->readValue(fraction, MeterEngine::kMeanSquare, ch);
+    r.over[ch] = e->queryOver(ch);
   }
   return r;
 }

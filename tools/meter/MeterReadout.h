@@ -2,13 +2,15 @@
 // readValue for every readout, then queryOver for every channel.
 #pragma once
 
+#include "base/MeterType.h"
+
 class Templete;
 
 struct MeterReadout {
-  int meterType = 0;       // 0 VU, 1 RMS, 2 PPM
+  MeterType meterType = MeterType::kVU;
   double value[2] = {};    // VU needle or RMS/PPM level (1.0 = reference)
   double hold[2] = {};
-  double meanSquare[2] = {};  // RMS meter only
+  double meanSquare[2] = {};  // 0 but for the RMS meter
   double over[2] = {};     // 1 over now, 0 over earlier, -1 never
 
   static MeterReadout take(Templete& effect, double fraction);
