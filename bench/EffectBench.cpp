@@ -27,7 +27,9 @@ void BM_ProcessReplacing(benchmark::State& state) {
   t->setParameter(params::kProcess, 1.0f);
   t->setParameter(params::kProcFlt, filter ? 1.0f : 0.0f);
   t->setParameter(params::kMeter, meter);
-  for (int32_t i : {80, 91, 100}) t->setParameter(i, precise ? 1.0f : 0.0f);
+  t->setParameter(params::kRmsPrecise, precise ? 1.0f : 0.0f);
+  t->setParameter(params::kVuPrecise, precise ? 1.0f : 0.0f);
+  t->setParameter(params::kPpmPrecise, precise ? 1.0f : 0.0f);
   t->dispatcher(vst::effMainsChanged, 0, 1, nullptr, 0.0f);
 
   std::mt19937 rng(3);

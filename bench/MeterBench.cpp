@@ -121,13 +121,13 @@ void runEngine(benchmark::State& state, int32_t preciseIndex) {
 }
 
 void BM_VUmeter(benchmark::State& state) {
-  runEngine<VUmeter>(state, 91);
+  runEngine<VUmeter>(state, params::kVuPrecise);
 }
 void BM_PPMmeter(benchmark::State& state) {
-  runEngine<PPMmeter>(state, 100);
+  runEngine<PPMmeter>(state, params::kPpmPrecise);
 }
 void BM_RMSMeter(benchmark::State& state) {
-  runEngine<RMSMeter>(state, 80);
+  runEngine<RMSMeter>(state, params::kRmsPrecise);
 }
 
 // Arguments: precise off/on; input music, denormals, silence after signal.

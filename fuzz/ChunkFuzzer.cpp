@@ -53,7 +53,7 @@ std::vector<uint8_t> savedChunk(Templete& t) {
   return n > 0 && p != nullptr ? std::vector<uint8_t>(p, p + n) : std::vector<uint8_t>();
 }
 
-// Equal state: the same bytes, except that the RMS times (73..76) may move
+// Equal state: the same bytes, except that the RMS times may move
 // onto their own steps of 1/80 when the shared sets store them quantised.
 bool sameState(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
   if (a.size() != b.size()) return false;

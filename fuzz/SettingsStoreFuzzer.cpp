@@ -216,9 +216,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                               v == Store::fetch(i, Store::kModeGlobal),
                           "a written setting does not read back");
     }
-    const float before = Store::fetch(72, Store::kModeGlobal);
+    const float before = Store::fetch(params::kRmsReference, Store::kModeGlobal);
     Store::reloadFromRegistry();
-    Invariants::require(Store::fetch(72, Store::kModeGlobal) == before, "the repaired file reads differently");
+    Invariants::require(Store::fetch(params::kRmsReference, Store::kModeGlobal) == before, "the repaired file reads differently");
     checkSets("a repaired file reads differently");
   }
   removeTree(folder);

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "base/ParameterIndex.h"
+
 namespace {
 
 // Indexed by meter type: 0 VU, 1 RMS, 2 PPM.
@@ -47,11 +49,11 @@ const char* CHelpHintLabel::hintText(int32_t tag, float value, int zone) {
       return "Click PROCESS to activate FILTERS";
     case 15:
       return value > 0.5f ? "Closes LABEL editor" : "Opens LABEL editor";
-    case 72:
+    case params::kRmsReference:
       return "Click and drag to adjust RMS reference level";
-    case 83:
+    case params::kVuReference:
       return "Click and drag to adjust VU reference level";
-    case 93:
+    case params::kPpmReference:
       return "Click and drag to adjust PPM reference level";
     case 121:
       return "Click to open the manual";

@@ -2,13 +2,14 @@
 // panel's background, following the PPM engine, and the PPM back panel.
 #pragma once
 
+#include "base/ParameterIndex.h"
 #include "gui/meters/CZTKMeterFULLPANEL.h"
 
 class CZTKPPMMeter2;
 
 class CZTKPPMMeterFULLPANEL : public CZTKMeterFULLPANEL {
  public:
-  static constexpr int32_t kReferenceTag = 93;
+  static constexpr int32_t kReferenceTag = params::kPpmReference;
 
   using CZTKMeterFULLPANEL::CZTKMeterFULLPANEL;
   using CZTKMeterFULLPANEL::open;

@@ -2,13 +2,14 @@
 // dB faces painted in the panel's background, and the RMS back panel.
 #pragma once
 
+#include "base/ParameterIndex.h"
 #include "gui/meters/CZTKMeterFULLPANEL.h"
 
 class CZTKRMSMeter2;
 
 class CZTKRMSMeterFULLPANEL : public CZTKMeterFULLPANEL {
  public:
-  static constexpr int32_t kReferenceTag = 72;
+  static constexpr int32_t kReferenceTag = params::kRmsReference;
   // A sine's RMS reads 1/sqrt(2) of its peak: the RMS needle shows the
   // level of the sine with that RMS.
   static constexpr double kRmsScale = 1.4142;

@@ -2,14 +2,15 @@
 // VU back panel.
 #pragma once
 
+#include "base/ParameterIndex.h"
 #include "gui/meters/CZTKMeterFULLPANEL.h"
 
 class CZTKVUMeter2;
 
 class CZTKVUMeterFULLPANEL : public CZTKMeterFULLPANEL {
  public:
-  static constexpr int32_t kReferenceTag = 83;
-  static constexpr int32_t kBacklightTag = 88;
+  static constexpr int32_t kReferenceTag = params::kVuReference;
+  static constexpr int32_t kBacklightTag = params::kVuBacklight;
 
   using CZTKMeterFULLPANEL::CZTKMeterFULLPANEL;
   using CZTKMeterFULLPANEL::open;

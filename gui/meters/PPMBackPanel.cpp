@@ -1,5 +1,6 @@
 #include "gui/meters/PPMBackPanel.h"
 
+#include "base/ParameterIndex.h"
 #include "gui/controls/CAnimKnob4.h"
 #include "gui/controls/CPpmLedRefKnob.h"
 #include "gui/controls/CPpmOverLedKnob.h"
@@ -15,14 +16,14 @@ enum : int32_t {
   kMeasureBitmap = 42007,
 };
 enum : int32_t {
-  kReference = 93,
-  kIntegration = 94,
-  kHoldTime = 95,
-  kFallBack = 96,
-  kMidAtten = 97,
-  kOverCount = 98,
-  kLedReference = 99,
-  kPrecise = 100,
+  kReference = params::kPpmReference,
+  kIntegration = params::kPpmAttack,
+  kHoldTime = params::kPpmHoldTime,
+  kFallBack = params::kPpmReturn,
+  kMidAtten = params::kPpmMidSideType,
+  kOverCount = params::kPpmOverTag,
+  kLedReference = params::kPpmOverReference,
+  kPrecise = params::kPpmPrecise,
 };
 }  // namespace
 

@@ -2,6 +2,7 @@
 // LED reference, mid attenuation and true-peak measuring.
 #pragma once
 
+#include "base/ParameterIndex.h"
 #include "gui/meters/BackPanel.h"
 
 class CPpmLedRefKnob;
@@ -9,8 +10,8 @@ class CPpmOverLedKnob;
 
 class PPMBackPanel : public BackPanel {
  public:
-  static constexpr int32_t kFirstTag = 93;
-  static constexpr int32_t kLastTag = 100;
+  static constexpr int32_t kFirstTag = params::kPpmFirst;
+  static constexpr int32_t kLastTag = params::kPpmLast;
 
   using BackPanel::BackPanel;
   bool open(CFrame* frame) override;

@@ -1,5 +1,6 @@
 #include "gui/meters/RMSBackPanel.h"
 
+#include "base/ParameterIndex.h"
 #include "gui/controls/CAnimKnob4.h"
 #include "gui/controls/CRmsLedRefKnob.h"
 #include "gui/controls/CRmsOverLedKnob.h"
@@ -16,16 +17,16 @@ enum : int32_t {
   kMidAttenBitmap = 41008,
 };
 enum : int32_t {
-  kReference = 72,
-  kPeakIntegration = 73,
-  kRmsIntegration = 74,
-  kHoldTime = 75,
-  kFallBack = 76,
-  kMidAtten = 77,
-  kOverCount = 78,
-  kLedReference = 79,
-  kPrecise = 80,
-  kLedMode = 81,
+  kReference = params::kRmsReference,
+  kPeakIntegration = params::kRmsAttack,
+  kRmsIntegration = params::kRmsIntegration,
+  kHoldTime = params::kRmsHoldTime,
+  kFallBack = params::kRmsReturn,
+  kMidAtten = params::kRmsMidSideType,
+  kOverCount = params::kRmsOverTag,
+  kLedReference = params::kRmsOverReference,
+  kPrecise = params::kRmsPrecise,
+  kLedMode = params::kRmsLedReference,
 };
 }  // namespace
 

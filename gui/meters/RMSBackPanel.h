@@ -3,6 +3,7 @@
 // true-peak measuring.
 #pragma once
 
+#include "base/ParameterIndex.h"
 #include "gui/meters/BackPanel.h"
 
 class CRmsLedRefKnob;
@@ -10,8 +11,8 @@ class CRmsOverLedKnob;
 
 class RMSBackPanel : public BackPanel {
  public:
-  static constexpr int32_t kFirstTag = 72;
-  static constexpr int32_t kLastTag = 81;
+  static constexpr int32_t kFirstTag = params::kRmsFirst;
+  static constexpr int32_t kLastTag = params::kRmsLast;
 
   using BackPanel::BackPanel;
   bool open(CFrame* frame) override;

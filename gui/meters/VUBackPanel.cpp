@@ -1,5 +1,6 @@
 #include "gui/meters/VUBackPanel.h"
 
+#include "base/ParameterIndex.h"
 #include "gui/controls/CAnimKnob4.h"
 #include "gui/controls/CVuBackLitKnob.h"
 #include "gui/controls/CVuLedRefKnob.h"
@@ -17,15 +18,15 @@ enum : int32_t {
   kMeasureBitmap = 40003,
 };
 enum : int32_t {
-  kReference = 83,
-  kIntegration = 84,
-  kHoldTime = 85,
-  kVuType = 86,
-  kMidAtten = 87,
-  kBacklight = 88,
-  kOverCount = 89,
-  kLedReference = 90,
-  kPrecise = 91,
+  kReference = params::kVuReference,
+  kIntegration = params::kVuIntegration,
+  kHoldTime = params::kVuHoldTime,
+  kVuType = params::kVuType,
+  kMidAtten = params::kVuMidSideType,
+  kBacklight = params::kVuBacklight,
+  kOverCount = params::kVuOverTag,
+  kLedReference = params::kVuOverReference,
+  kPrecise = params::kVuPrecise,
 };
 }  // namespace
 

@@ -2,6 +2,7 @@
 // count, LED reference, mid attenuation, VU type and true-peak measuring.
 #pragma once
 
+#include "base/ParameterIndex.h"
 #include "gui/meters/BackPanel.h"
 
 class CVuBackLitKnob;
@@ -10,8 +11,8 @@ class CVuOverLedKnob;
 
 class VUBackPanel : public BackPanel {
  public:
-  static constexpr int32_t kFirstTag = 83;
-  static constexpr int32_t kLastTag = 91;
+  static constexpr int32_t kFirstTag = params::kVuFirst;
+  static constexpr int32_t kLastTag = params::kVuLast;
 
   using BackPanel::BackPanel;
   bool open(CFrame* frame) override;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ParameterIndex.h"
 #include "meters/MeterOwner.h"
 #include "meters/PPMmeter.h"
 #include "meters/RMSMeter.h"
@@ -87,9 +88,9 @@ struct VuStep {
 VuStep vuStep(float integration, float type) {
   const double rate = 48000.0;
   Meter<VUmeter> m(rate);
-  m.engine.setParameter(83, 0.25f);
-  m.engine.setParameter(84, integration);
-  m.engine.setParameter(86, type);
+  m.engine.setParameter(params::kVuReference, 0.25f);
+  m.engine.setParameter(params::kVuIntegration, integration);
+  m.engine.setParameter(params::kVuType, type);
   m.reset();
   const double amplitude = std::pow(10.0, -18.0 / 20.0);
   std::vector<double> trace;
@@ -117,13 +118,12 @@ struct PpmFigures {
 };
 
 template <typename Engine>
-PpmFigures ppmFigures(float attack, float ret, int attackIndex, int returnIndex,
-                      int referenceIndex, float reference, double fallDb) {
+PpmFigures ppmFigures(float attack, float ret, float reference, double fallDb) {
   const double rate = 48000.0;
   Meter<Engine> m(rate);
-  m.engine.setParameter(referenceIndex, reference);
-  m.engine.setParameter(attackIndex, attack);
-  m.engine.setParameter(returnIndex, ret);
+  m.engine.setParameter(params::kPpmReference, reference);
+  m.engine.setParameter(params::kPpmAttack, attack);
+  m.engine.setParameter(params::kPpmReturn, ret);
   const double amplitude = 0.25;
   auto maxOf = [&](const std::vector<float>& x) {
     m.reset();
@@ -160,10 +160,10 @@ PeakRange truePeak(double rate, double freq, bool precise) {
   PeakRange r{1e9, -1e9};
   for (int p = 0; p < 16; ++p) {
     Meter<PPMmeter> m(rate);
-    m.engine.setParameter(93, 1.0f);
-    m.engine.setParameter(94, 0.0f);
-    m.engine.setParameter(96, 1.0f);
-    m.engine.setParameter(100, precise ? 1.0f : 0.0f);
+    m.engine.setParameter(params::kPpmReference, 1.0f);
+    m.engine.setParameter(params::kPpmAttack, 0.0f);
+    m.engine.setParameter(params::kPpmReturn, 1.0f);
+    m.engine.setParameter(params::kPpmPrecise, precise ? 1.0f : 0.0f);
     m.reset();
     // Faded in over 10 ms: an abrupt start would make the interpolation ring.
     std::vector<float> x = sine(rate, freq, 1.0, 30.0, p * M_PI / 32.0);
@@ -182,7 +182,7 @@ PeakRange truePeak(double rate, double freq, bool precise) {
 // steady signal at reference 0 dBFS.
 double rmsReading(const std::vector<float>& x) {
   Meter<RMSMeter> m(48000.0);
-  m.engine.setParameter(72, 0.667f);
+  m.engine.setParameter(params::kRmsReference, 0.667f);
   m.reset();
   m.feed(x, 480, nullptr);
   return dB(std::sqrt(m.engine.meanSquare(0)) * 1.4142);
@@ -232,8 +232,9 @@ int main(int argc, char** argv) {
     for (float v : {0.5f, best}) {
       Owner<VUmeter> o;
       VUmeter shown(&o);
-      shown.setParameter(84, v);
-      const std::string t = display([&](char* s) { shown.getParameterDisplay(84, s); });
+      shown.setParameter(params::kVuIntegration, v);
+      const std::string t =
+          display([&](char* s) { shown.getParameterDisplay(params::kVuIntegration, s); });
       const VuStep s = vuStep(v, type);
       std::fprintf(out, "| %s | %s | %.0f ms | %.2f %% | %+.2f VU |\n", type < 0.5f ? "A" : "B",
                    t.c_str(), s.riseMs, s.overshootPct, s.steadyVu);
@@ -258,28 +259,30 @@ int main(int argc, char** argv) {
     double errA = 1e9, errR = 1e9;
     for (int q = 0; q <= 80; ++q) {
       const float v = (q + 0.5f) / 80.0f;
-      const PpmFigures f = ppmFigures<PPMmeter>(v, 0.66f, 94, 96, 93, 0.5f, t.fallDb);
+      const PpmFigures f = ppmFigures<PPMmeter>(v, 0.66f, 0.5f, t.fallDb);
       const double e = std::pow(f.burst10 - t.burst10, 2) + std::pow(f.burst5 - t.burst5, 2);
       if (e < errA) errA = e, bestA = q;
     }
     for (int q = 0; q <= 80; ++q) {
       const float v = (q + 0.5f) / 80.0f;
-      const double fall = ppmFigures<PPMmeter>(0.0f, v, 94, 96, 93, 0.5f, t.fallDb).fallSeconds;
+      const double fall = ppmFigures<PPMmeter>(0.0f, v, 0.5f, t.fallDb).fallSeconds;
       if (std::fabs(fall - t.fallSeconds) < errR) errR = std::fabs(fall - t.fallSeconds), bestR = q;
     }
     const float a = (bestA + 0.5f) / 80.0f, r = (bestR + 0.5f) / 80.0f;
-    const PpmFigures f = ppmFigures<PPMmeter>(a, r, 94, 96, 93, 0.5f, t.fallDb);
+    const PpmFigures f = ppmFigures<PPMmeter>(a, r, 0.5f, t.fallDb);
     Owner<PPMmeter> o;
     PPMmeter shown(&o);
-    shown.setParameter(94, a);
-    shown.setParameter(96, r);
-    const std::string at = display([&](char* s) { shown.getParameterDisplay(94, s); });
-    const std::string rt = display([&](char* s) { shown.getParameterDisplay(96, s); });
+    shown.setParameter(params::kPpmAttack, a);
+    shown.setParameter(params::kPpmReturn, r);
+    const std::string at =
+        display([&](char* s) { shown.getParameterDisplay(params::kPpmAttack, s); });
+    const std::string rt =
+        display([&](char* s) { shown.getParameterDisplay(params::kPpmReturn, s); });
     std::fprintf(out, "| %s (asks %.1f dB, %.1f dB, %.0f dB in %.1f s) | %s | %s | %+.2f dB | %+.2f dB | %.0f dB in %.2f s |\n",
                  t.name, t.burst10, t.burst5, t.fallDb, t.fallSeconds, at.c_str(), rt.c_str(),
                  f.burst10, f.burst5, t.fallDb, f.fallSeconds);
   }
-  const PpmFigures d = ppmFigures<PPMmeter>(0.5f, 0.66f, 94, 96, 93, 0.5f, 24.0);
+  const PpmFigures d = ppmFigures<PPMmeter>(0.5f, 0.66f, 0.5f, 24.0);
   std::fprintf(out, "| factory settings | 10ms | 2.00s | %+.2f dB | %+.2f dB | 24 dB in %.2f s |\n",
                d.burst10, d.burst5, d.fallSeconds);
 

@@ -23,7 +23,7 @@ intptr_t VST_CALL offlineHost(vst::AEffect*, int32_t opcode, int32_t, intptr_t, 
 
 struct Options {
   std::string in, generate, csv;
-  int meter = 0;
+  MeterType meter = MeterType::kVU;
   double intervalMs = 100.0;
   int block = 512;
   double rate = 48000.0;
@@ -47,7 +47,14 @@ std::string dbText(double db) {
 const char* overText(double over) { return over > 0.5 ? "OVER" : over > -0.5 ? "over" : "-"; }
 
 // Engine parameter of each meter's precise mode.
-int preciseIndex(int meter) { return meter == 0 ? 91 : meter == 1 ? 80 : 100; }
+int preciseIndex(MeterType meter) {
+  switch (meter) {
+    case MeterType::kVU: return params::kVuPrecise;
+    case MeterType::kRMS: return params::kRmsPrecise;
+    case MeterType::kPPM: return params::kPpmPrecise;
+  }
+  return params::kPpmPrecise;
+}
 
 }  // namespace
 
@@ -96,9 +103,9 @@ int MeterTool::run(const std::vector<std::string>& args, std::ostream& out, std:
     } else if (a == "--csv" && value(&v)) {
       o.csv = v;
     } else if (a == "--meter" && value(&v)) {
-      if (v == "vu") o.meter = 0;
-      else if (v == "rms") o.meter = 1;
-      else if (v == "ppm") o.meter = 2;
+      if (v == "vu") o.meter = MeterType::kVU;
+      else if (v == "rms") o.meter = MeterType::kRMS;
+      else if (v == "ppm") o.meter = MeterType::kPPM;
       else {
         err << "unknown meter '" << v << "' (vu, rms or ppm)\n";
         return 2;
@@ -157,14 +164,14 @@ int MeterTool::run(const std::vector<std::string>& args, std::ostream& out, std:
   std::unique_ptr<Templete> effect(new Templete(offlineHost));
   effect->dispatcher(vst::effSetSampleRate, 0, 0, nullptr, static_cast<float>(source->sampleRate()));
   effect->dispatcher(vst::effSetBlockSize, 0, o.block, nullptr, 0.0f);
-  effect->setParameter(params::kMeter, static_cast<float>(o.meter) * 0.5f);
+  effect->setParameter(params::kMeter, static_cast<float>(static_cast<int>(o.meter)) * 0.5f);
   for (const auto& s : o.sets) effect->setParameter(s.first < 0 ? preciseIndex(o.meter) : s.first, s.second);
   effect->dispatcher(vst::effMainsChanged, 0, 1, nullptr, 0.0f);
 
   static const char* const kNames[] = {"VU", "RMS", "PPM"};
-  const bool rms = o.meter == 1;
+  const bool rms = o.meter == MeterType::kRMS;
   if (!o.quiet) {
-    out << kNames[o.meter] << " meter, " << source->sampleRate() << " Hz, "
+    out << kNames[static_cast<int>(o.meter)] << " meter, " << source->sampleRate() << " Hz, "
         << (effect->getParameter(params::kLRMS) >= 0.5f ? "mid/side" : "left/right")
         << ", levels in dB relative to the reference"
         << (rms ? "; RMS as the panel shows it (sqrt(mean square) x 1.4142)" : "") << "\n";
@@ -198,7 +205,7 @@ int MeterTool::run(const std::vector<std::string>& args, std::ostream& out, std:
         out << "  " << overText(r.over[0]) << "/" << overText(r.over[1]) << "\n";
       }
       if (csv) {
-        csv << std::setprecision(6) << t << "," << kNames[o.meter] << "," << MeterReadout::toDb(r.value[0]) << ","
+        csv << std::setprecision(6) << t << "," << kNames[static_cast<int>(o.meter)] << "," << MeterReadout::toDb(r.value[0]) << ","
             << MeterReadout::toDb(r.hold[0]) << "," << MeterReadout::toDb(r.value[1]) << ","
             << MeterReadout::toDb(r.hold[1]) << ",";
         if (rms) csv << MeterReadout::rmsReadingDb(r.meanSquare[0]) << "," << MeterReadout::rmsReadingDb(r.meanSquare[1]);
