@@ -9,64 +9,16 @@
 #include "gui/toolkit/CControl.h"
 #include "gui/toolkit/CFrame.h"
 #include "tests/gui/ImageCompare.h"
+#include "tests/gui/PluginEditorFixture.h"
 #include "tests/gui/TestBitmaps.h"
+#include "tests/gui/TestDisplay.h"
 #include "tests/gui/TestScene.h"
 #include "tools/host/EditorSession.h"
 #include "tools/host/PluginModule.h"
 
-#ifndef _WIN32
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
-
 namespace {
 
 using vsthost::EditorSession;
-using vsthost::PluginInstance;
-using vsthost::PluginModule;
-
-#ifndef _WIN32
-// Our own X server for the test run, ended by its process id.
-class Xvfb {
- public:
-  bool start() {
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(fds[0]);
-      const std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-noreset", "-nolisten",
-             "tcp", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    pollfd p{fds[0], POLLIN, 0};
-    while (poll(&p, 1, 15000) > 0) {
-      char c;
-      if (read(fds[0], &c, 1) != 1 || c == '\n') break;
-      number.push_back(c);
-    }
-    close(fds[0]);
-    if (number.empty()) return false;
-    setenv("DISPLAY", (":" + number).c_str(), 1);
-    return true;
-  }
-  void stop() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-};
-Xvfb gXvfb;
-#endif
 
 CControl* findControl(CViewContainer* container, int32_t tag) {
   for (int32_t i = 0; i < container->getNbViews(); ++i) {
@@ -78,52 +30,14 @@ CControl* findControl(CViewContainer* container, int32_t tag) {
   return nullptr;
 }
 
-class EditorEndToEnd : public ::testing::Test {
+class EditorEndToEnd : public PluginEditorFixture {
  protected:
-  static void SetUpTestSuite() {
-#ifndef _WIN32
-    ASSERT_TRUE(gXvfb.start()) << "cannot start Xvfb";
-#endif
-  }
-  static void TearDownTestSuite() {
-#ifndef _WIN32
-    gXvfb.stop();
-#endif
-  }
+  static void SetUpTestSuite() { ASSERT_TRUE(TestDisplay::start()) << "cannot start Xvfb"; }
+  static void TearDownTestSuite() { TestDisplay::stop(); }
+  void SetUp() override { openPlugin(MORVANE_TEST_PLUGIN); }
 
-  void SetUp() override {
-    std::string error;
-    module_ = PluginModule::load(MORVANE_TEST_PLUGIN, &error);
-    ASSERT_NE(module_, nullptr) << error;
-    plugin_ = std::make_unique<PluginInstance>(module_);
-    ASSERT_TRUE(plugin_->instantiate(&error)) << error;
-    plugin_->open(44100.0f, 512);
-    session_ = std::make_unique<EditorSession>(*plugin_);
-    ASSERT_TRUE(session_->open(&error)) << error;
-  }
-  void TearDown() override {
-    session_.reset();
-    plugin_.reset();
-  }
-
-  // The value last automated for `tag`; NaN when none was.
-  float last(int tag) const {
-    float value = NAN;
-    for (const auto& e : plugin_->automation())
-      if (e.index == tag) value = e.value;
-    return value;
-  }
-  size_t count(int tag) const {
-    size_t n = 0;
-    for (const auto& e : plugin_->automation()) n += e.index == tag ? 1 : 0;
-    return n;
-  }
   static CPoint at(int tag) { return TestScene::centreOf(tag); }
   static int32_t ix(CCoord v) { return static_cast<int32_t>(v); }
-
-  std::shared_ptr<PluginModule> module_;
-  std::unique_ptr<PluginInstance> plugin_;
-  std::unique_ptr<EditorSession> session_;
 };
 
 TEST_F(EditorEndToEnd, InputReachesTheControlsAndTheScreenShowsThem) {

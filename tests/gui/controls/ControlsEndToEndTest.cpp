@@ -8,48 +8,21 @@
 #include <memory>
 #include <string>
 
+#include "tests/gui/PluginEditorFixture.h"
 #include "tests/gui/controls/ControlsScene.h"
 #include "tools/host/EditorSession.h"
 #include "tools/host/PluginModule.h"
 
 namespace {
 
-using vsthost::EditorSession;
-using vsthost::PluginInstance;
-using vsthost::PluginModule;
-
 struct Rgb {
   int r, g, b;
 };
 
-class ControlsEndToEnd : public ::testing::Test {
+class ControlsEndToEnd : public PluginEditorFixture {
  protected:
-  void SetUp() override {
-    std::string error;
-    module_ = PluginModule::load(MORVANE_CONTROLS_TEST_PLUGIN, &error);
-    ASSERT_NE(module_, nullptr) << error;
-    plugin_ = std::make_unique<PluginInstance>(module_);
-    ASSERT_TRUE(plugin_->instantiate(&error)) << error;
-    plugin_->open(44100.0f, 512);
-    session_ = std::make_unique<EditorSession>(*plugin_);
-    ASSERT_TRUE(session_->open(&error)) << error;
-  }
-  void TearDown() override {
-    session_.reset();
-    plugin_.reset();
-  }
+  void SetUp() override { openPlugin(MORVANE_CONTROLS_TEST_PLUGIN); }
 
-  float last(int tag) const {
-    float value = NAN;
-    for (const auto& e : plugin_->automation())
-      if (e.index == tag) value = e.value;
-    return value;
-  }
-  size_t count(int tag) const {
-    size_t n = 0;
-    for (const auto& e : plugin_->automation()) n += e.index == tag ? 1 : 0;
-    return n;
-  }
   std::string hint() { return plugin_->parameterDisplay(ControlsScene::kHintIndex).text; }
   Rgb pixel(int x, int y) {
     vsthost::Screenshot shot;
@@ -59,10 +32,6 @@ class ControlsEndToEnd : public ::testing::Test {
   }
   static int32_t cx(const CRect& r) { return static_cast<int32_t>((r.left + r.right) / 2); }
   static int32_t cy(const CRect& r) { return static_cast<int32_t>((r.top + r.bottom) / 2); }
-
-  std::shared_ptr<PluginModule> module_;
-  std::unique_ptr<PluginInstance> plugin_;
-  std::unique_ptr<EditorSession> session_;
 };
 
 // The disc filmstrip's three pictures, at their centres.

@@ -14,7 +14,7 @@
 #include "gui/editor/TemepleteEditor.h"
 #include "gui/toolkit/CFrame.h"
 #include "tests/core/EffectFixture.h"
-#include "tests/gui/editor/TestDisplay.h"
+#include "tests/gui/TestDisplay.h"
 #include "tests/gui/editor/TestParentWindow.h"
 
 struct EditorHostLog {

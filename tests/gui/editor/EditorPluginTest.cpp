@@ -13,7 +13,7 @@
 #include <malloc.h>
 #endif
 
-#include "tests/gui/editor/TestDisplay.h"
+#include "tests/gui/TestDisplay.h"
 #include "tools/host/EditorCommand.h"
 #include "tools/host/EditorSession.h"
 #include "tools/host/PluginInstance.h"

@@ -11,23 +11,14 @@
 
 #include "gui/meters/NeedleLaw.h"
 #include "tests/gui/ImageCompare.h"
+#include "tests/gui/PluginEditorFixture.h"
+#include "tests/gui/TestDisplay.h"
 #include "tests/gui/meters/NeedleProbe.h"
 #include "tests/gui/meters/PanelProbe.h"
 #include "tools/host/EditorSession.h"
 #include "tools/host/PluginModule.h"
 
-#ifndef _WIN32
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
-
 namespace {
-
-using vsthost::EditorSession;
-using vsthost::PluginInstance;
-using vsthost::PluginModule;
 
 constexpr double kDeg = 180.0 / 3.14159265358979323846;
 constexpr int32_t kBlock = 512;
@@ -35,47 +26,6 @@ constexpr int32_t kBlock = 512;
 constexpr double kAngleTolerance = 0.6;  // Wine draws lines without anti-aliasing
 #else
 constexpr double kAngleTolerance = 0.3;
-#endif
-
-#ifndef _WIN32
-// An X server of the test run's own, ended by its process id.
-class Xvfb {
- public:
-  bool start() {
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(fds[0]);
-      const std::string fd = std::to_string(fds[1]);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-noreset",
-             "-nolisten", "tcp", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    pollfd p{fds[0], POLLIN, 0};
-    while (poll(&p, 1, 15000) > 0) {
-      char c;
-      if (read(fds[0], &c, 1) != 1 || c == '\n') break;
-      number.push_back(c);
-    }
-    close(fds[0]);
-    if (number.empty()) return false;
-    setenv("DISPLAY", (":" + number).c_str(), 1);
-    return true;
-  }
-  void stop() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-};
-Xvfb gXvfb;
 #endif
 
 Image toImage(const vsthost::Screenshot& shot) {
@@ -86,38 +36,19 @@ Image toImage(const vsthost::Screenshot& shot) {
   return image;
 }
 
-class PanelEndToEnd : public ::testing::Test {
+class PanelEndToEnd : public PluginEditorFixture {
  protected:
   static void SetUpTestSuite() {
 #ifndef _WIN32
     // The plug-in's settings go to a directory of this run, not the user's.
     static char dir[] = "/tmp/morvane-panels-XXXXXX";
     if (mkdtemp(dir) != nullptr) setenv("XDG_CONFIG_HOME", dir, 1);
-    ASSERT_TRUE(gXvfb.start()) << "cannot start Xvfb";
 #endif
+    ASSERT_TRUE(TestDisplay::start()) << "cannot start Xvfb";
   }
-  static void TearDownTestSuite() {
-#ifndef _WIN32
-    gXvfb.stop();
-#endif
-  }
+  static void TearDownTestSuite() { TestDisplay::stop(); }
 
-  void SetUp() override {
-    std::string error;
-    module_ = PluginModule::load(MORVANE_PANEL_PLUGIN, &error);
-    ASSERT_NE(module_, nullptr) << error;
-    plugin_ = std::make_unique<PluginInstance>(module_);
-    ASSERT_TRUE(plugin_->instantiate(&error)) << error;
-    plugin_->open(44100.0f, kBlock);
-    plugin_->resume();
-    session_ = std::make_unique<EditorSession>(*plugin_);
-    ASSERT_TRUE(session_->open(&error)) << error;
-  }
-  void TearDown() override {
-    session_.reset();
-    if (plugin_ != nullptr) plugin_->suspend();
-    plugin_.reset();
-  }
+  void SetUp() override { openPlugin(MORVANE_PANEL_PLUGIN, kBlock, true); }
 
   float probe(panelprobe::Query what) {
     float out = NAN;
@@ -153,9 +84,6 @@ class PanelEndToEnd : public ::testing::Test {
   static int32_t ix(CCoord v) { return static_cast<int32_t>(v); }
 
   double phase_ = 0;
-  std::shared_ptr<PluginModule> module_;
-  std::unique_ptr<PluginInstance> plugin_;
-  std::unique_ptr<EditorSession> session_;
 };
 
 TEST_F(PanelEndToEnd, ASignalMovesTheNeedlesToTheLawsAngle) {

@@ -16,35 +16,19 @@
 #endif
 
 #include "platform/Registry.h"
+#include "tests/gui/PluginEditorFixture.h"
 #include "tests/gui/textentry/TextEntryScene.h"
 #include "tools/host/EditorSession.h"
 #include "tools/host/PluginModule.h"
 
 namespace {
 
-using vsthost::EditorSession;
-using vsthost::PluginInstance;
-using vsthost::PluginModule;
-
 const std::string kE = "\xC3\xA9";       // é
 const std::string kEuro = "\xE2\x82\xAC";  // €
 
-class TextEntryEndToEnd : public ::testing::Test {
+class TextEntryEndToEnd : public PluginEditorFixture {
  protected:
-  void SetUp() override {
-    std::string error;
-    module_ = PluginModule::load(MORVANE_TEXTENTRY_PLUGIN, &error);
-    ASSERT_NE(module_, nullptr) << error;
-    plugin_ = std::make_unique<PluginInstance>(module_);
-    ASSERT_TRUE(plugin_->instantiate(&error)) << error;
-    plugin_->open(44100.0f, 512);
-    session_ = std::make_unique<EditorSession>(*plugin_);
-    ASSERT_TRUE(session_->open(&error)) << error;
-  }
-  void TearDown() override {
-    session_.reset();
-    plugin_.reset();
-  }
+  void SetUp() override { openPlugin(MORVANE_TEXTENTRY_PLUGIN); }
 
   void clickAt(const CPoint& p) {
     session_->click(static_cast<int32_t>(p.x), static_cast<int32_t>(p.y));
@@ -58,10 +42,6 @@ class TextEntryEndToEnd : public ::testing::Test {
   bool focusOnEditor() {
     return session_->window().focusWindow() == session_->window().childWindow();
   }
-
-  std::shared_ptr<PluginModule> module_;
-  std::unique_ptr<PluginInstance> plugin_;
-  std::unique_ptr<EditorSession> session_;
 };
 
 TEST_F(TextEntryEndToEnd, TypingReplacesTheSelectionAndEnterCommitsOnce) {

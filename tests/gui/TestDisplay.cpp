@@ -1,4 +1,4 @@
-#include "tests/gui/editor/TestDisplay.h"
+#include "tests/gui/TestDisplay.h"
 
 #ifndef _WIN32
 #include <X11/Xlib.h>
