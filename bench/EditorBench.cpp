@@ -15,7 +15,7 @@
 
 #include "core/Templete.h"
 #include "gui/editor/TemepleteEditor.h"
-#include "tests/gui/editor/TestDisplay.h"
+#include "tests/gui/TestDisplay.h"
 #include "tests/gui/editor/TestParentWindow.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/Registry.h"
 #include "tests/gui/ImageCompare.h"
 #include "tests/gui/editor/EditorScene.h"
-#include "tests/gui/editor/TestDisplay.h"
+#include "tests/gui/TestDisplay.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
