@@ -136,13 +136,7 @@ void Templete::setDefaults() {
     values_[kLPSlope].store(filter_->getLPSlopeValue());
     values_[kLPFreq].store(filter_->getLPFreqValue());
   }
-  for (int i = kRmsFirst; i <= kPpmLast; ++i) {
-    float v = 0.0f;
-    if (i <= kRmsLast) v = rms_ != nullptr ? rms_->getParameter(i) : 0.0f;
-    else if (i >= kVuFirst && i <= kVuLast) v = vu_ != nullptr ? vu_->getParameter(i) : 0.0f;
-    else if (i >= kPpmFirst) v = ppm_ != nullptr ? ppm_->getParameter(i) : 0.0f;
-    engineValues_[i - kRmsFirst].store(v);
-  }
+  for (Relaxed<float>& v : orphanValues_) v.store(0.0f);
   std::memset(stripLabel_, 0, sizeof stripLabel_);
   copyText(stripLabel_, "Master Track");
 }
@@ -230,14 +224,8 @@ void Templete::setParameter(int32_t index, float value) {
   } else if (index == kResetOvers) {
     forEachEngine([](MeterEngine& e) { e.resetOvers(); });
   } else if (isEngineIndex(index)) {
-    engineValues_[index - kRmsFirst].store(value);
-    if (index <= kRmsLast) {
-      if (rms_ != nullptr) rms_->setParameter(index, value);
-    } else if (index <= kVuLast) {
-      if (vu_ != nullptr) vu_->setParameter(index, value);
-    } else if (ppm_ != nullptr) {
-      ppm_->setParameter(index, value);
-    }
+    if (MeterEngine* e = engineOwning(index)) e->setParameter(index, value);
+    else orphanValues_[index - kRmsFirst].store(value);
   }
   if (editor_ != nullptr) editor_->setParameter(index, value);
 }
@@ -282,14 +270,20 @@ void Templete::syncFilterFromMirrors() {
     filter_->clearState();
 }
 
-float Templete::engineMirror(int32_t index) const {
-  return engineValues_[index - kRmsFirst].load();
+MeterEngine* Templete::engineOwning(int32_t index) const {
+  if (index >= kRmsFirst && index <= kRmsLast) return engine(MeterType::kRMS);
+  if (index >= kVuFirst && index <= kVuLast) return engine(MeterType::kVU);
+  if (index >= kPpmFirst && index <= kPpmLast) return engine(MeterType::kPPM);
+  return nullptr;
 }
 
 float Templete::getParameter(int32_t index) {
   if (index >= 0 && index < kNamedCount) return values_[index].load();
   if (index >= kNamedCount && index < kHostCount) return kSpareValue;
-  if (isEngineIndex(index)) return engineMirror(index);
+  if (isEngineIndex(index)) {
+    MeterEngine* e = engineOwning(index);
+    return e != nullptr ? e->getParameter(index) : orphanValues_[index - kRmsFirst].load();
+  }
   return 0.0f;
 }
 

@@ -95,7 +95,8 @@ class Templete : public CPresetSystemEffect, public MeterOwner {
   bool pinConnected(int32_t pin, bool output);
   float* rightOutput(float** outputs);
   void measure(float** channels, int32_t frames, bool stereo);
-  float engineMirror(int32_t index) const;
+  // The engine a setting belongs to; nullptr when it could not be made.
+  MeterEngine* engineOwning(int32_t index) const;
   // Calls f on each engine that exists, in the order RMS, VU, PPM.
   template <typename F>
   void forEachEngine(F f) {
@@ -105,7 +106,9 @@ class Templete : public CPresetSystemEffect, public MeterOwner {
   }
 
   Relaxed<float> values_[params::kNamedCount];
-  Relaxed<float> engineValues_[params::kPpmLast - params::kRmsFirst + 1];
+  // The engines own their settings; these only stand in for an engine that
+  // could not be made, so that its settings still round-trip.
+  Relaxed<float> orphanValues_[params::kPpmLast - params::kRmsFirst + 1];
 
   Relaxed<int> process_{0};
   Relaxed<int> procFlt_{0};
