@@ -62,7 +62,7 @@ add_custom_target(morvane_deb
   DEPENDS ztk_morvane morvane_manual morvane_font_file
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR} COMMENT "Debian package" VERBATIM)
 set(deb ${CMAKE_BINARY_DIR}/package/ztk-morvane_${PROJECT_VERSION}_amd64.deb)
-if(MORVANE_TESTS AND TARGET morvane_paths)
+if(MORVANE_TESTS)
   # The package is made by the test run, not by every build: CPack takes a while.
   add_test(NAME package_deb_build COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target morvane_deb)
   set_tests_properties(package_deb_build PROPERTIES FIXTURES_SETUP deb LABELS package)

@@ -22,7 +22,7 @@ add_custom_target(morvane_installer
           "-DPSF=${psf}" "-DOUTFILE=${setup}" ${CMAKE_CURRENT_SOURCE_DIR}/installer.nsi
   DEPENDS ztk_morvane morvane_font_file ${CMAKE_CURRENT_SOURCE_DIR}/installer.nsi
   COMMENT "Windows setup program" VERBATIM)
-if(MORVANE_TESTS AND TARGET morvane_paths AND TARGET vsthost_cli)
+if(MORVANE_TESTS AND MORVANE_TOOLS)
   add_test(NAME package_installer COMMAND ${PROJECT_SOURCE_DIR}/tests/package/test-installer
     ${CMAKE_BINARY_DIR} ${setup} $<TARGET_FILE:morvane_paths> $<TARGET_FILE:vsthost_cli>
     ${PROJECT_SOURCE_DIR}/build/win32/bin/vsthost.exe ${MORVANE_MANUAL_NAME}

@@ -3,9 +3,7 @@
 #include <atomic>
 #include <cstring>
 
-#ifdef MORVANE_EMBEDDED_RESOURCES
 #include "resources/EmbeddedResource.h"
-#endif
 
 namespace {
 
@@ -21,13 +19,9 @@ bool CResourceStore::find(int32_t id, const char* type, Blob* out) {
   if (out == nullptr || type == nullptr) return false;
   *out = Blob{};
   if (Lookup lookup = gLookup.load()) return lookup(id, type, out) && out->data != nullptr;
-#ifdef MORVANE_EMBEDDED_RESOURCES
   const auto blob = EmbeddedResource::find(
       id, std::strcmp(type, "FONT") == 0 ? EmbeddedResource::kFont : EmbeddedResource::kPng);
   out->data = blob.data;
   out->size = blob.size;
   return blob.data != nullptr;
-#else
-  return false;
-#endif
 }
