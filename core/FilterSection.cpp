@@ -3,17 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/ParameterRanges.h"
+
 namespace {
-
-
-// The effect clamps before calling; this only keeps NaN and strays defined.
-float unitRange(float v) {
-  return (v >= 0.0f) ? (v <= 1.0f ? v : 1.0f) : 0.0f;
-}
-
-int32_t toSwitch(float v) {
-  return static_cast<int32_t>(unitRange(v) + 0.5f);
-}
 
 double limit(double v, double lo, double hi) {
   return v < lo ? lo : (v > hi ? hi : v);
@@ -82,19 +74,19 @@ void FilterSection::applyLPActivity() {
 
 void FilterSection::setHPState(float v) {
   hpStateValue.store(v);
-  hpIn.store(toSwitch(v));
+  hpIn.store(ranges::onOff(v));
   applyHPActivity();
 }
 
 void FilterSection::setHPSlope(float v) {
   hpSlopeValue.store(v);
-  hpSlope.store(toSwitch(v));
+  hpSlope.store(ranges::onOff(v));
   applyHPActivity();
 }
 
 void FilterSection::setHPFreq(float v) {
   hpFreqValue.store(v);
-  const float f = static_cast<float>(limit(20.0 * std::pow(100.0, unitRange(v)), 20.0, 2000.0));
+  const float f = static_cast<float>(ranges::highPassHz(v));
   hpFrequency.store(f);
   // Two Q = 0.5 stages staggered below the nominal corner.
   const double stage1 = 0.7 * f;
@@ -107,19 +99,19 @@ void FilterSection::setHPFreq(float v) {
 
 void FilterSection::setLPState(float v) {
   lpStateValue.store(v);
-  lpIn.store(toSwitch(v));
+  lpIn.store(ranges::onOff(v));
   applyLPActivity();
 }
 
 void FilterSection::setLPSlope(float v) {
   lpSlopeValue.store(v);
-  lpSlope.store(toSwitch(v));
+  lpSlope.store(ranges::onOff(v));
   applyLPActivity();
 }
 
 void FilterSection::setLPFreq(float v) {
   lpFreqValue.store(v);
-  const float f = static_cast<float>(limit(300.0 * std::pow(100.0, unitRange(v)), 300.0, 30000.0));
+  const float f = static_cast<float>(ranges::lowPassHz(v));
   lpFrequency.store(f);
 
   float wet = 1.0f;

@@ -6,7 +6,8 @@
 #include <new>
 
 #include "core/FilterSection.h"
-#include "base/NumberText.h"
+#include "base/BoundedText.h"
+#include "base/ParameterRanges.h"
 #include "meters/MeterSettingsStore.h"
 #include "meters/PPMmeter.h"
 #include "meters/RMSMeter.h"
@@ -16,6 +17,8 @@
 namespace {
 
 using namespace params;
+using ranges::onOff;
+using ranges::threeWay;
 
 constexpr const char* kProductName = "ZTK Morvane";
 constexpr const char* kVendor = "https://ztk-morvane.example";
@@ -47,9 +50,6 @@ float getFloat(const uint8_t* p) {
   std::memcpy(&f, &bits, 4);
   return f;
 }
-
-int onOff(float v) { return static_cast<int>(v + 0.5f); }
-int threeWay(float v) { return static_cast<int>(v * 2.0f + 0.5f); }
 
 float sanitizeRate(float rate) {
   return (rate >= 20000.0f && rate <= 200000.0f) ? rate : 44100.0f;
@@ -174,9 +174,9 @@ void Templete::setParameter(int32_t index, float value) {
       }
       case kTrim: {
         values_[index].store(value);
-        const float db = static_cast<float>(static_cast<int>(value * 400.0f + 0.5f)) * 0.1f - 20.0f;
+        const float db = ranges::trimDb(value);
         trimDb_.store(db);
-        trimTarget_.store(static_cast<float>(std::pow(10.0, db * 0.05)));
+        trimTarget_.store(ranges::trimGain(db));
         break;
       }
       case kGSIcal: {
@@ -306,12 +306,9 @@ void Templete::getParameterDisplay(int32_t index, char* text) {
     case kProcess:
       copyText(text, onOff(v) != 0 ? "On" : "Off");
       break;
-    case kTrim: {
-      // "-20.0dB" is the longest.
-      formatNumber(trimDb_.load(), 1, text);
-      std::strcat(text, "dB");
+    case kTrim:
+      ranges::trimText(trimDb_.load(), text, kParamTextBytes);
       break;
-    }
     case kGSIcal: {
       static const char* const kModes[] = {"Global", "Session", "Instance"};
       const int m = threeWay(v);
@@ -356,17 +353,16 @@ void Templete::getParameterDisplay(int32_t index, char* text) {
       break;
     }
     case kHPFreq:
-      formatFrequency(20.0 * std::pow(100.0, static_cast<double>(v)), text);
+      ranges::frequencyText(ranges::highPassHz(v), text, kParamTextBytes);
       break;
     case kLPFreq:
       if (v < 0.0f || v > 1.0f) copyText(text, "UNDEF");
-      else formatFrequency(300.0 * std::pow(100.0, static_cast<double>(v)), text);
+      else ranges::frequencyText(ranges::lowPassHz(v), text, kParamTextBytes);
       break;
     case kLagTime: {
       const MeterEngine* e = engine(meterType());
-      const int ms = e != nullptr ? e->lagMs() : static_cast<int>(v * 999.0f + 0.5f);
-      formatNumber(ms, 0, text);
-      std::strcat(text, " ms");
+      const int ms = e != nullptr ? e->lagMs() : ranges::lagMs(v);
+      ranges::lagText(ms, text, kParamTextBytes);
       break;
     }
     default:

@@ -92,15 +92,6 @@ double lengthInSamples(double rate, double ms) {
   return rate * ms * 0.001;
 }
 
-float clampUnit(float v) {
-  if (!(v >= 0.0f)) return 0.0f;  // also NaN
-  return v > 1.0f ? 1.0f : v;
-}
-
-int choice(float v, int k) {
-  return static_cast<int>(clampUnit(v) * k + 0.5f);
-}
-
 float usableRate(float rate) {
   return (rate >= 1000.0f && rate <= 10000000.0f) ? rate : 44100.0f;
 }

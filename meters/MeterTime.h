@@ -2,6 +2,8 @@
 // three engines' time parameters.
 #pragma once
 
+#include "base/ParameterRanges.h"
+
 namespace metertime {
 
 enum class SnapTable { kAttack, kTime };
@@ -29,10 +31,9 @@ double returnCoefficient(double rate, double ms);
 // Samples in t, fractional.
 double lengthInSamples(double rate, double ms);
 
-// A parameter value as the engines use it: NaN -> 0, clamped to 0..1.
-float clampUnit(float v);
-// int(v x k + 0.5): one of k + 1 discrete choices.
-int choice(float v, int k);
+// The engines read values and choices as the effect does.
+using ranges::choice;
+using ranges::clampUnit;
 
 // The -3 dB over threshold as the scales print it, 0.7071, taken in single
 // precision so that a float sample of 0.7071 reaches it.

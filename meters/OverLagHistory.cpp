@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/ParameterRanges.h"
 #include "meters/MeterTime.h"
 
 OverLagHistory::OverLagHistory(int readoutArrays)
@@ -9,8 +10,7 @@ OverLagHistory::OverLagHistory(int readoutArrays)
 
 void OverLagHistory::setLag(float v) {
   lagValue_.store(v);
-  const int ms = metertime::choice(v, kMaxLagMs);
-  lagMs_.store(ms > kMaxLagMs ? kMaxLagMs : ms);
+  lagMs_.store(ranges::lagMs(v));
 }
 
 void OverLagHistory::setOverTag(float v) {

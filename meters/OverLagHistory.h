@@ -6,19 +6,20 @@
 #include <cstdint>
 #include <memory>
 
+#include "base/ParameterRanges.h"
 #include "base/Relaxed.h"
 
 class OverLagHistory {
  public:
   static constexpr int kEntries = 1001;
-  static constexpr int kMaxLagMs = 999;
+  static constexpr int kMaxLagMs = ranges::kMaxLagMs;
   static constexpr int kLedTicks = 30;
 
   // readoutArrays history arrays for the readouts (channel-major pairs:
   // quantity 0 left, quantity 0 right, ...), then the two over-LED arrays.
   explicit OverLagHistory(int readoutArrays);
 
-  // Owner's "LagTime": int(v x 999 + 0.5) milliseconds.
+  // Owner's "LagTime", in milliseconds as ranges::lagMs gives them.
   void setLag(float v);
   float lagValue() const { return lagValue_.load(); }
   int lagMs() const { return lagMs_.load(); }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "base/ParameterRanges.h"
 #include "core/Templete.h"
 #include "gui/controls/CFrontReferenceControl.h"
 #include "gui/controls/CHelpHintLabel.h"
@@ -67,10 +68,7 @@ CZTKMeterFULLPANEL::CZTKMeterFULLPANEL(CControlListener* editor, Templete* effec
 CZTKMeterFULLPANEL::~CZTKMeterFULLPANEL() { close(); }
 
 float CZTKMeterFULLPANEL::trimValueFromText(const char* text) {
-  double d = text != nullptr ? std::strtod(text, nullptr) : 0.0;
-  if (std::isnan(d)) d = 0.0;
-  const double v = (d + 20.0) * 0.025;
-  return static_cast<float>(v < 0.0 ? 0.0 : v > 1.0 ? 1.0 : v);
+  return ranges::trimValue(text != nullptr ? std::strtod(text, nullptr) : 0.0);
 }
 
 bool CZTKMeterFULLPANEL::isShown() const {

@@ -9,8 +9,6 @@
 
 namespace {
 
-// One millisecond of lag is 1/999 of the range.
-constexpr float kPerMs = 0.001001001f;
 // The arrows take the column this far either side of the centre.
 constexpr CCoord kArrowHalfWidth = 10;
 constexpr CCoord kUpArrowBottom = 14;
@@ -25,8 +23,7 @@ CZTKLatencyControl::CZTKLatencyControl(const CRect& size, CControlListener* list
 }
 
 int CZTKLatencyControl::milliseconds(float value) {
-  const int n = static_cast<int>(value * 999.0f + 0.5f);
-  return n < 0 ? 0 : (n > 999 ? 999 : n);
+  return ranges::lagMs(value);
 }
 
 void CZTKLatencyControl::draw(CDrawContext* context) {
@@ -91,7 +88,7 @@ CMouseEventResult CZTKLatencyControl::onMouseMoved(CPoint& where, const CButtonS
   const float pixels = static_cast<float>(lastY_ - where.y);
   const bool fine = (buttons.getModifierState() & kShift) != 0;
   const float before = value_;
-  stepBy(fine ? pixels / 10.0f * kPerMs : pixels * 2.0f * kPerMs);
+  stepBy(fine ? pixels / 10.0f * kFineStep : pixels * 2.0f * kFineStep);
   if (value_ != before) {
     valueChanged();
     invalid();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ParameterRanges.h"
 #include "gui/toolkit/CAnimKnob.h"
 
 // The lag time as three digits with up and down arrows: 0 to 999 ms over the
@@ -7,8 +8,8 @@
 // host's output latency instead of a value of its own.
 class CZTKLatencyControl : public CAnimKnob {
  public:
-  static constexpr float kStep = 10.0f / 999.0f;
-  static constexpr float kFineStep = 1.0f / 999.0f;
+  static constexpr float kStep = 10.0f / static_cast<float>(ranges::kMaxLagMs);
+  static constexpr float kFineStep = ranges::kLagValuePerMs;
   static constexpr CCoord kFrameHeight = 40;
 
   // `bitmap`: body, up arrow and down arrow, each kFrameHeight high.

@@ -1,20 +1,12 @@
 #include "gui/strips/TypedFrequency.h"
 
-#include <cmath>
 #include <string>
+
+#include "base/ParameterRanges.h"
 
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// v = ln(f / base) / ln(100), clamped; frequencies at or below 0 give 0.
-float logPosition(double hz, double base) {
-  if (!(hz > 0.0)) return 0.0f;
-  const double v = std::log(hz / base) / std::log(100.0);
-  if (v <= 0.0) return 0.0f;
-  if (v >= 1.0) return 1.0f;
-  return static_cast<float>(v);
-}
 
 }  // namespace
 
@@ -52,10 +44,10 @@ double typedHertz(const char* text) {
   return leadingDecimal(s.c_str()) * 1000.0;
 }
 
-float typedHighPassValue(const char* text) { return logPosition(typedHertz(text), 20.0); }
+float typedHighPassValue(const char* text) { return ranges::highPassValue(typedHertz(text)); }
 
 float typedLowPassValue(const char* text) {
   double hz = typedHertz(text);
   if (hz >= 0.3 && hz <= 30.0) hz *= 1000.0;
-  return logPosition(hz, 300.0);
+  return ranges::lowPassValue(hz);
 }

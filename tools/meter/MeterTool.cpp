@@ -11,6 +11,7 @@
 #include <ostream>
 #include <utility>
 
+#include "base/ParameterRanges.h"
 #include "core/Templete.h"
 #include "tools/meter/MeterReadout.h"
 #include "tools/meter/SoundSource.h"
@@ -115,7 +116,7 @@ int MeterTool::run(const std::vector<std::string>& args, std::ostream& out, std:
     } else if (a == "--ms") {
       o.sets.emplace_back(params::kLRMS, 1.0f);
     } else if (a == "--lag" && value(&v) && parseNumber(v, &d) && d >= 0 && d <= 999) {
-      o.sets.emplace_back(params::kLagTime, static_cast<float>(d / 999.0));
+      o.sets.emplace_back(params::kLagTime, ranges::lagValue(d));
     } else if (a == "--interval" && value(&v) && parseNumber(v, &d) && d > 0) {
       o.intervalMs = d;
     } else if (a == "--block" && value(&v) && parseNumber(v, &d) && d >= 1 && d <= 65536) {
