@@ -24,6 +24,8 @@ class MeterEngine {
   virtual void measure(float** channels, int32_t frames, bool stereo) = 0;
 
   virtual double readValue(double fraction, Readout what, int channel) = 0;
+  // The hold as a panel shows it, the infinite hold applied.
+  virtual double readShownHold(double fraction, int channel) = 0;
   // 1 over now, 0 over earlier, -1 never.
   virtual double queryOver(int channel) = 0;
   virtual void resetOvers() = 0;
@@ -34,10 +36,6 @@ class MeterEngine {
   virtual void setLag(float v) = 0;
   virtual int lagMs() const = 0;
   virtual int holdMode() const = 0;
-  // The panel's infinite hold: the highest hold shown since the last reset.
-  virtual double holdMax(int channel) const = 0;
-  virtual void setHoldMax(int channel, double v) = 0;
-  virtual void setShownHold(int channel, double v) = 0;
 
   virtual int calibrationMode() const = 0;
   virtual void applyCalibrationMode(float v) = 0;

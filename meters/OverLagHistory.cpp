@@ -69,6 +69,16 @@ double OverLagHistory::queryOver(int channel) {
   return overLatched_[channel].load() ? 0.0 : -1.0;
 }
 
+double OverLagHistory::showHold(double h, bool infinite, int channel) {
+  const int c = channel & 1;
+  if (!infinite) return h;
+  if (h > holdMax_[c].load()) {
+    holdMax_[c].store(h);
+    return h;
+  }
+  return holdMax_[c].load();
+}
+
 const Relaxed<double>* OverLagHistory::history(int array) const {
   if (array < 0 || array >= readoutArrays_ + 2) return nullptr;
   return arrays_.get() + array * kEntries;

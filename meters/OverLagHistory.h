@@ -48,10 +48,9 @@ class OverLagHistory {
   int historyRead() const { return historyRead_.load(); }
   double overRun(int channel) const { return overRun_[channel & 1].load(); }
   bool overLatched(int channel) const { return overLatched_[channel & 1].load(); }
-  double holdMax(int channel) const { return holdMax_[channel & 1].load(); }
-  void setHoldMax(int channel, double v) { holdMax_[channel & 1].store(v); }
-  double shownHold(int channel) const { return shownHold_[channel & 1].load(); }
-  void setShownHold(int channel, double v) { shownHold_[channel & 1].store(v); }
+  // The hold a panel shows for the engine's hold h: in the infinite mode
+  // the highest since the last over reset.
+  double showHold(double h, bool infinite, int channel);
 
   // The state one block runs on. run follows the counting rule; fresh is
   // the same count as if the editor had consumed the run at block start,
@@ -115,5 +114,4 @@ class OverLagHistory {
   Relaxed<double> overRun_[2] = {-1.0, -1.0};
   Relaxed<bool> overLatched_[2] = {false, false};
   Relaxed<double> holdMax_[2] = {-1.0, -1.0};
-  Relaxed<double> shownHold_[2] = {0.0, 0.0};
 };

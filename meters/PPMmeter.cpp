@@ -120,9 +120,14 @@ void PPMmeter::clearReadouts() {
 
 double PPMmeter::readValue(double fraction, Readout what, int channel) {
   const int c = channel & 1;
-  if (what == kHold) return readValue(fraction, hold(c), previousHold(c), holdHistory(c));
+  if (what == kHold) return readValue(fraction, hold(c), previousHold(c), history_.history(kHold * 2 + c));
   if (what == kMeanSquare) return 0.0;
   return readValue(fraction, level(c), previousLevel(c), levelHistory(c));
+}
+
+double PPMmeter::readShownHold(double fraction, int channel) {
+  const double h = readValue(fraction, kHold, channel);
+  return history_.showHold(h, holdMode_.load() == 1, channel);
 }
 
 void PPMmeter::measureStereo(float** channels, int32_t frames) {

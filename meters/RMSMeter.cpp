@@ -163,9 +163,14 @@ void RMSMeter::clearReadouts() {
 
 double RMSMeter::readValue(double fraction, Readout what, int channel) {
   const int c = channel & 1;
-  if (what == kHold) return readValue(fraction, hold(c), previousHold(c), holdHistory(c));
-  if (what == kMeanSquare) return readValue(fraction, meanSquare(c), previousMeanSquare(c), meanSquareHistory(c));
+  if (what == kHold) return readValue(fraction, hold(c), previousHold(c), history_.history(kHold * 2 + c));
+  if (what == kMeanSquare) return readValue(fraction, meanSquare(c), previousMeanSquare_[c].load(), history_.history(kMeanSquare * 2 + c));
   return readValue(fraction, level(c), previousLevel(c), levelHistory(c));
+}
+
+double RMSMeter::readShownHold(double fraction, int channel) {
+  const double h = readValue(fraction, kHold, channel);
+  return history_.showHold(h, holdMode_.load() == 1, channel);
 }
 
 void RMSMeter::measureStereo(float** channels, int32_t frames) {

@@ -133,9 +133,14 @@ void VUmeter::clearReadouts() {
 
 double VUmeter::readValue(double fraction, Readout what, int channel) {
   const int c = channel & 1;
-  if (what == kHold) return readValue(fraction, hold(c), previousHold(c), holdHistory(c));
+  if (what == kHold) return readValue(fraction, hold(c), previousHold(c), history_.history(kHold * 2 + c));
   if (what == kMeanSquare) return 0.0;
   return readValue(fraction, needle(c), previousNeedle(c), needleHistory(c));
+}
+
+double VUmeter::readShownHold(double fraction, int channel) {
+  const double h = readValue(fraction, kHold, channel);
+  return history_.showHold(h, holdMode_.load() == 1, channel);
 }
 
 void VUmeter::measureStereo(float** channels, int32_t frames) {

@@ -27,7 +27,6 @@ class VUmeter : public MeterEngine {
   void getParameterDisplay(int32_t index, char* text) override;
 
   void setSampleRate(float rate) { sampleRate_.store(rate); }
-  float sampleRate() const { return sampleRate_.load(); }
   void resetForSampleRate();
   void prepare(float rate) override {
     setSampleRate(rate);
@@ -46,9 +45,6 @@ class VUmeter : public MeterEngine {
   int lagMs() const override { return history_.lagMs(); }
   int midSide() const { return frontEnd_.midSide(); }
   int holdMode() const override { return holdMode_.load(); }
-  float midSideValue() const { return frontEnd_.midSideValue(); }
-  float holdValue() const { return holdValue_.load(); }
-  float lagValue() const { return history_.lagValue(); }
   int calibrationMode() const override { return settings_.mode(); }
 
   void resetOvers() override { history_.resetOvers(); }
@@ -62,6 +58,7 @@ class VUmeter : public MeterEngine {
     return history_.readValue(fraction, current, previous, history);
   }
   double readValue(double fraction, Readout what, int channel) override;
+  double readShownHold(double fraction, int channel) override;
   double queryOver(int channel) override { return history_.queryOver(channel); }
 
   double needle(int ch) const { return needle_[ch & 1].load(); }
@@ -69,15 +66,10 @@ class VUmeter : public MeterEngine {
   double hold(int ch) const { return hold_[ch & 1].load(); }
   double previousHold(int ch) const { return previousHold_[ch & 1].load(); }
   const Relaxed<double>* needleHistory(int ch) const { return history_.history(kNeedle * 2 + (ch & 1)); }
-  const Relaxed<double>* holdHistory(int ch) const { return history_.history(kHold * 2 + (ch & 1)); }
   const Relaxed<double>* overLedHistory(int ch) const { return history_.ledHistory(ch); }
 
   double overRun(int ch) const { return history_.overRun(ch); }
   bool overLatched(int ch) const { return history_.overLatched(ch); }
-  double holdMax(int ch) const override { return history_.holdMax(ch); }
-  void setHoldMax(int ch, double v) override { history_.setHoldMax(ch, v); }
-  double shownHold(int ch) const { return history_.shownHold(ch); }
-  void setShownHold(int ch, double v) override { history_.setShownHold(ch, v); }
   double overTag() const { return history_.overTag(); }
   int samplesPerTick() const { return history_.samplesPerTick(); }
   int historyWrite() const { return history_.historyWrite(); }
@@ -88,11 +80,7 @@ class VUmeter : public MeterEngine {
   double integrationMs() const { return integrationMs_.load(); }
   double holdTimeMs() const { return holdTimeMs_.load(); }
   float holdLength() const { return holdLength_.load(); }
-  double holdDecay() const { return holdDecay_.load(); }
   double needleFrequency() const { return needleFrequency_.load(); }
-  double overReferenceLevel() const { return overReference_.load(); }
-  int precise() const { return frontEnd_.precise(); }
-  int midSideType() const { return frontEnd_.midSideType(); }
   const NeedleBank& needleBank(int ch) const { return banks_[ch & 1]; }
 
   VUmeter(const VUmeter&) = delete;

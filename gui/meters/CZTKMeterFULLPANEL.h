@@ -94,23 +94,6 @@ class CZTKMeterFULLPANEL {
   static int32_t rounded(float v) { return static_cast<int32_t>(v + 0.5f); }
   void holdVisibleFromParameter();
 
-  // The shown hold of channel ch with the infinite hold applied: in the
-  // engine's infinite mode the highest reading since the last over reset.
-  template <typename Engine, typename Readout>
-  static double readHold(Engine& engine, double fraction, Readout what, int ch) {
-    double h = engine.readValue(fraction, what, ch);
-    engine.setShownHold(ch, h);
-    if (engine.holdMode() == 1) {
-      if (h > engine.holdMax(ch)) {
-        engine.setHoldMax(ch, h);
-      } else {
-        h = engine.holdMax(ch);
-        engine.setShownHold(ch, h);
-      }
-    }
-    return h;
-  }
-
   bool isOpen_ = false;
   CViewContainer* container_ = nullptr;
   CControlListener* editor_;

@@ -61,7 +61,7 @@ void CZTKPPMMeterFULLPANEL::idle(double fraction) {
   double level[2], hold[2], over[2];
   for (int ch = 0; ch < 2; ++ch) {
     level[ch] = e->readValue(fraction, PPMmeter::kLevel, ch);
-    hold[ch] = readHold(*e, fraction, PPMmeter::kHold, ch);
+    hold[ch] = e->readShownHold(fraction, ch);
     over[ch] = e->queryOver(ch);
   }
   CZTKPPMMeter2* meters[2] = {getLeftPPM(), getRightPPM()};

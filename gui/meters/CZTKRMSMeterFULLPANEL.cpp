@@ -63,7 +63,7 @@ void CZTKRMSMeterFULLPANEL::idle(double fraction) {
   double level[2], hold[2], rms[2], over[2];
   for (int ch = 0; ch < 2; ++ch) {
     level[ch] = e->readValue(fraction, RMSMeter::kLevel, ch);
-    hold[ch] = readHold(*e, fraction, RMSMeter::kHold, ch);
+    hold[ch] = e->readShownHold(fraction, ch);
     rms[ch] = std::sqrt(e->readValue(fraction, RMSMeter::kMeanSquare, ch)) * kRmsScale;
     over[ch] = e->queryOver(ch);
   }

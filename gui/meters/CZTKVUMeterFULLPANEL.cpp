@@ -78,7 +78,7 @@ void CZTKVUMeterFULLPANEL::idle(double fraction) {
   double needle[2], hold[2], over[2];
   for (int ch = 0; ch < 2; ++ch) {
     needle[ch] = e->readValue(fraction, VUmeter::kNeedle, ch);
-    hold[ch] = readHold(*e, fraction, VUmeter::kHold, ch);
+    hold[ch] = e->readShownHold(fraction, ch);
     over[ch] = e->queryOver(ch);
   }
   CZTKVUMeter2* meters[2] = {getLeftVU(), getRightVU()};

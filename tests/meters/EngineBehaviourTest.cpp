@@ -176,9 +176,10 @@ TYPED_TEST(EngineBehaviour, OverLedShowsForTwentyNineTicksWithLag) {
   e.setLag(0.001f);
   e.readValue(0.0, 0.0, 0.0, nullptr);
   EXPECT_EQ(e.queryOver(0), 0.0);  // latched
+  e.setHold(0.5f);  // infinite: the maxima start at the hold
   e.resetOvers();
   EXPECT_EQ(e.queryOver(0), -1.0);
-  EXPECT_EQ(e.holdMax(0), -1.0);
+  EXPECT_EQ(e.readShownHold(0.0, 0), e.readValue(0.0, MeterEngine::kHold, 0));
 }
 
 TYPED_TEST(EngineBehaviour, NonFiniteInputRecoversWithinOneBlock) {

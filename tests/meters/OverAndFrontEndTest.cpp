@@ -128,17 +128,27 @@ TEST_F(OverTest, EachOverIsReportedOnceWhileTheAudioThreadRuns) {
 
 TEST_F(OverTest, ResetClearsLatchesAndHoldMaxima) {
   RMSMeter rms(nullptr);
-  rms.setParameter(78, 0.0f);
+  rms.setParameter(params::kRmsOverTag, 0.0f);
+  rms.setParameter(params::kRmsHoldTime, 0.0f);  // 0.1 s
+  rms.setParameter(params::kRmsReturn, 0.0f);    // to 1/16 in 0.1 s
+  rms.setHold(0.5f);                             // infinite
   feed(rms, constant(0.0, 1), 1);
   feed(rms, constant(1.0, 4), 4);
-  rms.setHoldMax(0, 0.7);
+  double peak[2];
+  for (int c = 0; c < 2; ++c) peak[c] = rms.readShownHold(1.0, c);
+  feed(rms, constant(0.0, 22050), 64);
+  for (int c = 0; c < 2; ++c) EXPECT_EQ(rms.readShownHold(1.0, c), peak[c]);
   EXPECT_EQ(rms.queryOver(0), 1.0);
   EXPECT_EQ(rms.queryOver(0), 0.0);
   EXPECT_TRUE(rms.overLatched(0));
   rms.resetOvers();
   EXPECT_EQ(rms.queryOver(0), -1.0);
-  EXPECT_EQ(rms.holdMax(0), -1.0);
-  EXPECT_EQ(rms.holdMax(1), -1.0);
+  // The maxima start again from the engine's own, fallen hold.
+  for (int c = 0; c < 2; ++c) {
+    const double now = rms.readValue(1.0, MeterEngine::kHold, c);
+    EXPECT_LT(now, peak[c]);
+    EXPECT_EQ(rms.readShownHold(1.0, c), now);
+  }
   EXPECT_EQ(rms.queryOver(5), -1.0);
 }
 

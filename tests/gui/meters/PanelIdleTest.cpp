@@ -93,12 +93,12 @@ TEST_F(PanelTest, InfiniteHoldKeepsTheHighestReadingUntilOversAreCleared) {
   p->idle(1.0);
   const float peak = vuView(p, 0)->getHoldValue();
   EXPECT_GT(peak, 0.5f);
-  EXPECT_FLOAT_EQ(static_cast<float>(e->holdMax(0)), peak);
+  EXPECT_FLOAT_EQ(static_cast<float>(e->readShownHold(1.0, 0)), peak);
   feedSine(0.01, 400);  // long enough for the engine's own hold to fall
   p->idle(1.0);
   EXPECT_LT(e->hold(0), peak);
   EXPECT_FLOAT_EQ(vuView(p, 0)->getHoldValue(), peak);
-  EXPECT_FLOAT_EQ(static_cast<float>(e->shownHold(0)), peak);
+  EXPECT_FLOAT_EQ(static_cast<float>(e->readShownHold(1.0, 0)), peak);
   // A click on a meter starts the maxima again.
   click(100, 60);
   p->idle(1.0);

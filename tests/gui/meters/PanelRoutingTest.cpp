@@ -7,6 +7,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "gui/controls/CAnimKnob4.h"
 #include "gui/controls/CFrontReferenceControl.h"
@@ -334,14 +335,24 @@ TEST_F(PanelTest, MeterSelectorMiddleOpensAndBareBackgroundClosesTheBackPanel) {
 }
 
 TEST_F(PanelTest, AClickOnAMeterClearsOversAndHoldsOfEveryEngine) {
-  effect().vuMeter()->setHoldMax(0, 0.7);
-  effect().ppmMeter()->setHoldMax(1, 2.0);
-  effect().rmsMeter()->setHoldMax(0, 0.3);
+  effect().setParameter(params::kHold, 0.5f);  // infinite
+  std::vector<float> loud(512, 0.9f);
+  float* ch[2] = {loud.data(), loud.data()};
+  MeterEngine* engines[] = {effect().vuMeter(), effect().ppmMeter(), effect().rmsMeter()};
+  for (MeterEngine* e : engines) {
+    e->measure(ch, 512, true);
+    for (int c = 0; c < 2; ++c) e->readShownHold(1.0, c);
+    // The engine's own hold goes back to rest; the shown maximum stays.
+    e->suspend();
+    for (int c = 0; c < 2; ++c)
+      ASSERT_GT(e->readShownHold(1.0, c), e->readValue(1.0, MeterEngine::kHold, c));
+  }
   click(400, 60);
   EXPECT_TRUE(effect().received(67, 0.0f));
-  EXPECT_EQ(effect().vuMeter()->holdMax(0), -1.0);
-  EXPECT_EQ(effect().ppmMeter()->holdMax(1), -1.0);
-  EXPECT_EQ(effect().rmsMeter()->holdMax(0), -1.0);
+  for (MeterEngine* e : engines) {
+    for (int c = 0; c < 2; ++c)
+      EXPECT_EQ(e->readShownHold(1.0, c), e->readValue(1.0, MeterEngine::kHold, c));
+  }
 }
 
 TEST_F(PanelTest, BackPanelForwardsItsOwnTagsOnly) {
