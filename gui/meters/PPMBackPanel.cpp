@@ -8,6 +8,7 @@
 #include "gui/controls/CZTKHorizontalSwitch.h"
 #include "gui/controls/CZTKOnOffButton.h"
 #include "gui/toolkit/CTextLabel.h"
+#include "meters/ReferenceLaw.h"
 
 namespace {
 enum : int32_t {
@@ -32,7 +33,7 @@ bool PPMBackPanel::open(CFrame* frame) {
   const bool built = openCommon(frame, background);
   background->forget();
   if (!built) return false;
-  reference_ = addKnob<CAnimKnob4>({24, 36, kReference, 0.5f, 0.2f, 10.0f, 1.0f / 24.0f, 0.1f});
+  reference_ = addKnob<CAnimKnob4>({24, 36, kReference, 0.5f, 0.2f, 10.0f, 1.0f / referencelaw::kVuPpmSteps, 0.1f});
   integration_ = addKnob<CAnimKnob4>({137, 35, kIntegration, 0.5f, 0.2f, 10.0f, 1.0f / 30.0f, 0.1f});
   hold_ = addKnob<CAnimKnob4>({80, 111, kHoldTime, 0.5f, 0.2f, 10.0f, 1.0f / 12.0f, 0.1f});
   fallBack_ = addKnob<CAnimKnob4>({192, 111, kFallBack, 0.66f, 0.2f, 10.0f, 1.0f / 12.0f, 0.1f});

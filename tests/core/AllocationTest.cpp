@@ -21,7 +21,9 @@ TEST(AudioPathAllocations, NoneInAnyConfiguration) {
       t.setParameter(kProcFlt, 1.0f);
       t.setParameter(kMeter, meter);
       t.setParameter(kLagTime, 0.2f);
-      for (int32_t i : {80, 91, 100}) t.setParameter(i, precise);
+      t.setParameter(kRmsPrecise, precise);
+      t.setParameter(kVuPrecise, precise);
+      t.setParameter(kPpmPrecise, precise);
       std::vector<float> l(4096, 0.5f), r(4096, -0.25f), ol(4096), orr(4096);
       float* ins[2] = {l.data(), r.data()};
       float* outs[2] = {ol.data(), orr.data()};

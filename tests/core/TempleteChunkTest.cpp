@@ -63,7 +63,8 @@ TEST_F(EffectTest, ChunkRoundTripRestoresEverything) {
                                {kHold, 0.5f}, {kStrips, 0},    {kShowFlt, 1},   {kProcFlt, 1},
                                {kHPStat, 0},  {kHPSlope, 1},   {kHPFreq, 0.4f}, {kLPStat, 0},
                                {kLPSlope, 1}, {kLPFreq, 0.2f}, {kShowLbl, 1},   {kLagTime, 0.25f},
-                               {83, 0.75f},   {93, 0.1f},      {72, 0.3f},      {100, 1.0f}};
+                               {kVuReference, 0.75f},         {kPpmReference, 0.1f},
+                               {kRmsReference, 0.3f},         {kPpmPrecise, 1.0f}};
   for (const auto& s : settings) a.setParameter(static_cast<int32_t>(s[0]), s[1]);
   a.setStripLabel("Drum bus");
   const std::vector<uint8_t> c = save(a);

@@ -15,7 +15,7 @@ struct EngineTraits;
 
 template <>
 struct EngineTraits<VUmeter> {
-  static constexpr int32_t kReference = 83, kOverTag = 89, kOverReference = 90, kPrecise = 91;
+  static constexpr int32_t kReference = params::kVuReference, kOverTag = params::kVuOverTag, kOverReference = params::kVuOverReference, kPrecise = params::kVuPrecise;
   static constexpr double kRest = -0.05;
   static double reading(const VUmeter& e, int c) { return e.needle(c); }
   static double hold(const VUmeter& e, int c) { return e.hold(c); }
@@ -29,7 +29,7 @@ struct EngineTraits<VUmeter> {
 
 template <>
 struct EngineTraits<PPMmeter> {
-  static constexpr int32_t kReference = 93, kOverTag = 98, kOverReference = 99, kPrecise = 100;
+  static constexpr int32_t kReference = params::kPpmReference, kOverTag = params::kPpmOverTag, kOverReference = params::kPpmOverReference, kPrecise = params::kPpmPrecise;
   static constexpr double kRest = 0.0;
   static double reading(const PPMmeter& e, int c) { return e.level(c); }
   static double hold(const PPMmeter& e, int c) { return e.hold(c); }
@@ -40,7 +40,7 @@ struct EngineTraits<PPMmeter> {
 
 template <>
 struct EngineTraits<RMSMeter> {
-  static constexpr int32_t kReference = 72, kOverTag = 78, kOverReference = 79, kPrecise = 80;
+  static constexpr int32_t kReference = params::kRmsReference, kOverTag = params::kRmsOverTag, kOverReference = params::kRmsOverReference, kPrecise = params::kRmsPrecise;
   static constexpr double kRest = 0.0;
   static double reading(const RMSMeter& e, int c) { return e.level(c); }
   static double hold(const RMSMeter& e, int c) { return e.hold(c); }

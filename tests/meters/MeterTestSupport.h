@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
+#include "meters/MeterEngine.h"
 #include "meters/MeterOwner.h"
 #include "meters/MeterSettingsStore.h"
 #include "platform/Registry.h"
@@ -36,38 +38,28 @@ inline size_t samples(double rate, double ms) {
 
 // Feeds left/right in blocks of `block` frames (0: one empty call, then the
 // whole signal in one block), stereo or mono.
-template <class Engine>
-void feed(Engine& e, const std::vector<float>& left, const std::vector<float>& right, size_t block,
-          bool stereo = true) {
+inline void feed(MeterEngine& e, const std::vector<float>& left, const std::vector<float>& right,
+                 size_t block, bool stereo = true) {
   float* ch[2];
   if (block == 0) {
     ch[0] = const_cast<float*>(left.data());
     ch[1] = const_cast<float*>(right.data());
-    stereo ? e.measureStereo(ch, 0) : e.measureMono(ch, 0);
+    e.measure(ch, 0, stereo);
     block = left.size() > 0 ? left.size() : 1;
   }
   for (size_t at = 0; at < left.size(); at += block) {
     const size_t n = std::min(block, left.size() - at);
     ch[0] = const_cast<float*>(left.data() + at);
     ch[1] = const_cast<float*>(right.data() + at);
-    if (stereo) {
-      e.measureStereo(ch, static_cast<int32_t>(n));
-    } else {
-      e.measureMono(ch, static_cast<int32_t>(n));
-    }
+    e.measure(ch, static_cast<int32_t>(n), stereo);
   }
 }
 
-template <class Engine>
-void feed(Engine& e, const std::vector<float>& both, size_t block = 64) {
+inline void feed(MeterEngine& e, const std::vector<float>& both, size_t block = 64) {
   feed(e, both, both, block, true);
 }
 
-template <class Engine>
-void prepare(Engine& e, float rate) {
-  e.setSampleRate(rate);
-  e.resetForSampleRate();
-}
+inline void prepare(MeterEngine& e, float rate) { e.prepare(rate); }
 
 // Stands in for the effect: clamps like it, forwards to one engine and
 // remembers every push.

@@ -49,21 +49,21 @@ std::function<bool(double)> engineWith(std::vector<std::pair<int32_t, float>> pa
 
 TEST_F(OverTest, ThresholdsOnBothSides) {
   const ThresholdCase cases[] = {
-      {"VU 8 dB over -18 dBFS", engineWith<VUmeter>({{83, 0.25f}, {90, 0.0f}}), dbToGain(-9.9), dbToGain(-10.1)},
-      {"VU -3 dBFS", engineWith<VUmeter>({{90, 0.34f}}), 0.7071, 0.7070},
-      {"VU -1 dBFS", engineWith<VUmeter>({{90, 0.67f}}), 0.8913, 0.8912},
-      {"VU 0 dBFS", engineWith<VUmeter>({{90, 1.0f}}), 1.0, 0.9999},
-      {"PPM 8.15 dB over -12 dBFS", engineWith<PPMmeter>({{93, 0.5f}, {99, 0.0f}}), dbToGain(-3.8),
+      {"VU 8 dB over -18 dBFS", engineWith<VUmeter>({{params::kVuReference, 0.25f}, {params::kVuOverReference, 0.0f}}), dbToGain(-9.9), dbToGain(-10.1)},
+      {"VU -3 dBFS", engineWith<VUmeter>({{params::kVuOverReference, 0.34f}}), 0.7071, 0.7070},
+      {"VU -1 dBFS", engineWith<VUmeter>({{params::kVuOverReference, 0.67f}}), 0.8913, 0.8912},
+      {"VU 0 dBFS", engineWith<VUmeter>({{params::kVuOverReference, 1.0f}}), 1.0, 0.9999},
+      {"PPM 8.15 dB over -12 dBFS", engineWith<PPMmeter>({{params::kPpmReference, 0.5f}, {params::kPpmOverReference, 0.0f}}), dbToGain(-3.8),
        dbToGain(-3.9)},
-      {"PPM -3 dBFS", engineWith<PPMmeter>({{99, 0.34f}}), 0.7071, 0.7070},
-      {"PPM -1 dBFS", engineWith<PPMmeter>({{99, 0.67f}}), 0.8913, 0.8912},
-      {"PPM 0 dBFS", engineWith<PPMmeter>({{99, 1.0f}}), 1.0, 0.9999},
-      {"RMS -3 dBFS", engineWith<RMSMeter>({{79, 0.5f}, {81, 1.0f}}), 0.7071, 0.7070},
-      {"RMS -6 dBFS", engineWith<RMSMeter>({{79, 0.0f}, {81, 1.0f}}), dbToGain(-5.99), dbToGain(-6.01)},
-      {"RMS -1 dBFS", engineWith<RMSMeter>({{79, 5.0f / 6.0f}, {81, 1.0f}}), 0.8913, 0.8912},
-      {"RMS 0 dB over a -20 dB reference", engineWith<RMSMeter>({{72, 0.0f}, {79, 1.0f}, {81, 0.0f}}),
+      {"PPM -3 dBFS", engineWith<PPMmeter>({{params::kPpmOverReference, 0.34f}}), 0.7071, 0.7070},
+      {"PPM -1 dBFS", engineWith<PPMmeter>({{params::kPpmOverReference, 0.67f}}), 0.8913, 0.8912},
+      {"PPM 0 dBFS", engineWith<PPMmeter>({{params::kPpmOverReference, 1.0f}}), 1.0, 0.9999},
+      {"RMS -3 dBFS", engineWith<RMSMeter>({{params::kRmsOverReference, 0.5f}, {params::kRmsLedReference, 1.0f}}), 0.7071, 0.7070},
+      {"RMS -6 dBFS", engineWith<RMSMeter>({{params::kRmsOverReference, 0.0f}, {params::kRmsLedReference, 1.0f}}), dbToGain(-5.99), dbToGain(-6.01)},
+      {"RMS -1 dBFS", engineWith<RMSMeter>({{params::kRmsOverReference, 5.0f / 6.0f}, {params::kRmsLedReference, 1.0f}}), 0.8913, 0.8912},
+      {"RMS 0 dB over a -20 dB reference", engineWith<RMSMeter>({{params::kRmsReference, 0.0f}, {params::kRmsOverReference, 1.0f}, {params::kRmsLedReference, 0.0f}}),
        dbToGain(-19.9), dbToGain(-20.1)},
-      {"RMS -2 dB under a +10 dB reference", engineWith<RMSMeter>({{72, 1.0f}, {79, 4.0f / 6.0f}, {81, 0.0f}}),
+      {"RMS -2 dB under a +10 dB reference", engineWith<RMSMeter>({{params::kRmsReference, 1.0f}, {params::kRmsOverReference, 4.0f / 6.0f}, {params::kRmsLedReference, 0.0f}}),
        dbToGain(8.01), dbToGain(7.99)},
   };
   for (const ThresholdCase& c : cases) {
@@ -89,7 +89,7 @@ TEST_F(OverTest, RunRules) {
   for (size_t block : {1, 3, 64}) {
     for (const auto& c : cases) {
       PPMmeter ppm(nullptr);
-      ppm.setParameter(98, 0.22f);
+      ppm.setParameter(params::kPpmOverTag, 0.22f);
       ASSERT_EQ(ppm.overTag(), 3.0);
       std::vector<float> s;
       for (int v : c.samples) s.push_back(v ? 1.0f : 0.0f);
@@ -104,7 +104,7 @@ TEST_F(OverTest, EachOverIsReportedOnceWhileTheAudioThreadRuns) {
   // The panel consumes runs on its own thread while blocks are measured; a
   // consumption that lands inside a block must not come back at its end.
   PPMmeter ppm(nullptr);
-  ppm.setParameter(98, 0.22f);  // three samples
+  ppm.setParameter(params::kPpmOverTag, 0.22f);  // three samples
   constexpr int kBursts = 300;
   std::atomic<int> reported{0};
   std::atomic<bool> done{false};
@@ -158,9 +158,9 @@ namespace {
 // front-end output seen so far, per channel.
 PPMmeter* follower(float rate) {
   auto* ppm = new PPMmeter(nullptr);
-  ppm->setParameter(93, 1.0f);  // reference 0 dBFS
-  ppm->setParameter(94, 0.0f);  // no attack smoothing
-  ppm->setParameter(96, 1.0f);  // 10 s return
+  ppm->setParameter(params::kPpmReference, 1.0f);  // reference 0 dBFS
+  ppm->setParameter(params::kPpmAttack, 0.0f);  // no attack smoothing
+  ppm->setParameter(params::kPpmReturn, 1.0f);  // 10 s return
   prepare(*ppm, rate);
   return ppm;
 }
@@ -175,7 +175,7 @@ TEST_F(FrontEndTest, PreciseModeReadsAnImpulseThroughTheRing) {
                {96000.0f, 0.6357317598066}, {176400.0f, 0.0}};
   for (const auto& c : cases) {
     std::unique_ptr<PPMmeter> ppm(follower(c.rate));
-    ppm->setParameter(100, 1.0f);
+    ppm->setParameter(params::kPpmPrecise, 1.0f);
     feed(*ppm, constant(0.0, 100), 7);
     feed(*ppm, constant(1.0, 1), 1);
     for (int age = 1; age <= 31; ++age) feed(*ppm, constant(0.0, 1), 1);
@@ -187,10 +187,10 @@ TEST_F(FrontEndTest, PreciseModeReadsAnImpulseThroughTheRing) {
 
 TEST_F(FrontEndTest, SwitchingPreciseModeEmptiesTheRings) {
   std::unique_ptr<PPMmeter> ppm(follower(176400.0f));
-  ppm->setParameter(100, 1.0f);
+  ppm->setParameter(params::kPpmPrecise, 1.0f);
   feed(*ppm, constant(1.0, 1), 1);
   feed(*ppm, constant(0.0, 10), 1);
-  ppm->setParameter(100, 1.0f);  // set again: still on, rings emptied
+  ppm->setParameter(params::kPpmPrecise, 1.0f);  // set again: still on, rings emptied
   feed(*ppm, constant(0.0, 100), 1);
   EXPECT_EQ(ppm->level(0), 0.0);
 }
@@ -211,7 +211,7 @@ TEST_F(FrontEndTest, MidSideMatrix) {
   };
   for (const auto& c : cases) {
     std::unique_ptr<PPMmeter> ppm(follower(48000.0f));
-    ppm->setParameter(97, c.type);
+    ppm->setParameter(params::kPpmMidSideType, c.type);
     ppm->setMidSide(1.0f);
     EXPECT_EQ(ppm->midSide(), 1);
     feed(*ppm, constant(c.left, 1), constant(c.right, 1), 1, c.stereo);

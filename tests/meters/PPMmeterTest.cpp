@@ -19,20 +19,20 @@ TEST_F(PPMmeterTest, DefaultsAndDisplays) {
   EXPECT_NEAR(ppm.returnMs(), 1995.3, 0.05);
   EXPECT_EQ(ppm.holdTimeMs(), 1000.0);
   char text[32];
-  ppm.getParameterDisplay(93, text);
+  ppm.getParameterDisplay(params::kPpmReference, text);
   EXPECT_STREQ(text, "-12.0dBFS");
-  ppm.getParameterDisplay(94, text);
+  ppm.getParameterDisplay(params::kPpmAttack, text);
   EXPECT_STREQ(text, "10ms");
-  ppm.getParameterDisplay(95, text);
+  ppm.getParameterDisplay(params::kPpmHoldTime, text);
   EXPECT_STREQ(text, "1.00s");
-  ppm.getParameterDisplay(96, text);
+  ppm.getParameterDisplay(params::kPpmReturn, text);
   EXPECT_STREQ(text, "2.00s");  // 1.9953 s, rounded
 }
 
 TEST_F(PPMmeterTest, StepReachesNinetyNinePercentInTheAttackTime) {
   for (float rate : kRates) {
     PPMmeter ppm(nullptr);
-    ppm.setParameter(93, 1.0f);  // reference 0 dBFS: x = |sample|
+    ppm.setParameter(params::kPpmReference, 1.0f);  // reference 0 dBFS: x = |sample|
     prepare(ppm, rate);
     const double n = rate * ppm.attackMs() * 0.001;
     const size_t before = static_cast<size_t>(std::floor(n));
@@ -46,7 +46,7 @@ TEST_F(PPMmeterTest, StepReachesNinetyNinePercentInTheAttackTime) {
 TEST_F(PPMmeterTest, HoldWaitsThenFallsToASixteenthInTheReturnTime) {
   for (float rate : kRates) {
     PPMmeter ppm(nullptr);
-    ppm.setParameter(93, 1.0f);
+    ppm.setParameter(params::kPpmReference, 1.0f);
     prepare(ppm, rate);
     feed(ppm, constant(1.0, samples(rate, 50.0)), 64);
     const double held = ppm.hold(0);
@@ -62,8 +62,8 @@ TEST_F(PPMmeterTest, HoldWaitsThenFallsToASixteenthInTheReturnTime) {
 
 TEST_F(PPMmeterTest, ShortestAttackFollowsTheSignalExactly) {
   PPMmeter ppm(nullptr);
-  ppm.setParameter(93, 1.0f);
-  ppm.setParameter(94, 0.01f);  // p 0: 0 ms
+  ppm.setParameter(params::kPpmReference, 1.0f);
+  ppm.setParameter(params::kPpmAttack, 0.01f);  // p 0: 0 ms
   EXPECT_EQ(ppm.attackCoefficient(), 1.0);
   for (int i = 1; i <= 50; ++i) {
     feed(ppm, constant(i * 0.01, 1), 1);
@@ -73,9 +73,9 @@ TEST_F(PPMmeterTest, ShortestAttackFollowsTheSignalExactly) {
 
 TEST_F(PPMmeterTest, LevelEqualToTheHoldDoesNotRestartIt) {
   PPMmeter ppm(nullptr);
-  ppm.setParameter(93, 1.0f);
-  ppm.setParameter(94, 0.0f);  // level = x on the rising side
-  ppm.setParameter(95, 0.0f);  // hold 100 ms
+  ppm.setParameter(params::kPpmReference, 1.0f);
+  ppm.setParameter(params::kPpmAttack, 0.0f);  // level = x on the rising side
+  ppm.setParameter(params::kPpmHoldTime, 0.0f);  // hold 100 ms
   const size_t length = static_cast<size_t>(ppm.holdLength());
   feed(ppm, constant(0.5, 1), 1);
   // A steady level equals the hold every sample; the hold still runs out.

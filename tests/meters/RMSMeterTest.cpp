@@ -23,25 +23,25 @@ TEST_F(RMSMeterTest, ReferenceRunsInTenthsOfADecibel) {
                {0.5f, -5.0, "-5.0dBFS"}};
   char text[32];
   for (const auto& c : cases) {
-    rms.setParameter(72, c.v);
+    rms.setParameter(params::kRmsReference, c.v);
     EXPECT_NEAR(20.0 * std::log10(rms.referenceGain()), c.db, 1e-5) << c.v;
-    rms.getParameterDisplay(72, text);
+    rms.getParameterDisplay(params::kRmsReference, text);
     EXPECT_STREQ(text, c.text);
   }
-  rms.setParameter(72, 0.667f);
+  rms.setParameter(params::kRmsReference, 0.667f);
   EXPECT_EQ(rms.referenceGain(), 1.0);
 }
 
 TEST_F(RMSMeterTest, DisplaysShowTheTimes) {
   RMSMeter rms(nullptr);
   char text[32];
-  rms.getParameterDisplay(73, text);
+  rms.getParameterDisplay(params::kRmsAttack, text);
   EXPECT_STREQ(text, "10ms");
-  rms.getParameterDisplay(74, text);
+  rms.getParameterDisplay(params::kRmsIntegration, text);
   EXPECT_STREQ(text, "1.00s");
-  rms.getParameterDisplay(75, text);
+  rms.getParameterDisplay(params::kRmsHoldTime, text);
   EXPECT_STREQ(text, "1.00s");
-  rms.getParameterDisplay(76, text);
+  rms.getParameterDisplay(params::kRmsReturn, text);
   EXPECT_STREQ(text, "2.00s");  // 1.9953 s, rounded
 }
 
@@ -72,7 +72,7 @@ TEST_F(RMSMeterTest, MeanSquareStepFollowsTheIntegrationTime) {
 
 TEST_F(RMSMeterTest, ShortestIntegrationTime) {
   RMSMeter rms(nullptr);
-  rms.setParameter(74, 0.0f);
+  rms.setParameter(params::kRmsIntegration, 0.0f);
   EXPECT_EQ(rms.rmsMs(), 100.0);
   EXPECT_EQ(rms.rmsCoefficient(), static_cast<float>(1.0 - std::pow(0.109, 2.0 / 4410.0)));
 }
@@ -82,12 +82,12 @@ TEST_F(RMSMeterTest, StoredGridValuesGiveTheSameTimes) {
   RMSMeter first(nullptr);
   for (int q = 0; q <= 80; ++q) {
     const float v = static_cast<float>(q * 0.0125);
-    first.setParameter(76, v + 0.004f);
+    first.setParameter(params::kRmsReturn, v + 0.004f);
     RMSMeter second(nullptr);
-    EXPECT_EQ(second.getParameter(76), v) << q;
+    EXPECT_EQ(second.getParameter(params::kRmsReturn), v) << q;
     EXPECT_EQ(second.returnMs(), first.returnMs()) << q;
   }
-  first.setParameter(73, 0.5137f);  // int(41.096) = 41: p 10.25 -> 10.45
+  first.setParameter(params::kRmsAttack, 0.5137f);  // int(41.096) = 41: p 10.25 -> 10.45
   EXPECT_NEAR(first.attackMs(), std::pow(101.0, static_cast<double>(static_cast<float>(10.45f * 0.05))) - 1.0, 1e-9);
-  EXPECT_EQ(first.getParameter(73), 0.5137f);
+  EXPECT_EQ(first.getParameter(params::kRmsAttack), 0.5137f);
 }

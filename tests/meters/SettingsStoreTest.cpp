@@ -59,7 +59,7 @@ TEST_F(SettingsTest, EmptyRegistryGivesTheFactoryDefaults) {
   EXPECT_STREQ(Store::valueName(74), "ARMSRmsIntegration");
   EXPECT_STREQ(Store::valueName(100), "Appmprecise");
   const uint32_t bits[] = {0x3f2ac083, 0x3f28f5c3, 0x3e6147ae};
-  const int32_t at[] = {72, 76, 78};
+  const int32_t at[] = {params::kRmsReference, params::kRmsReturn, params::kRmsOverTag};
   for (int k = 0; k < 3; ++k) {
     float f;
     std::memcpy(&f, &bits[k], 4);
@@ -102,38 +102,38 @@ TEST_F(SettingsTest, RegistryValuesOfAnyTypeAreReadAndMadeSafe) {
     EXPECT_EQ(Store::fetch(83, Store::kModeGlobal), c.expected) << c.name;
     EXPECT_EQ(Store::fetch(83, Store::kModeSession), c.expected) << c.name;
     VUmeter vu(nullptr);
-    EXPECT_EQ(vu.getParameter(83), c.expected) << c.name;
+    EXPECT_EQ(vu.getParameter(params::kVuReference), c.expected) << c.name;
   }
 }
 
 TEST_F(SettingsTest, EachModeStoresInItsOwnPlace) {
   Instance<VUmeter> a;
-  a.engine.setParameter(83, 0.4f);
+  a.engine.setParameter(params::kVuReference, 0.4f);
   EXPECT_EQ(Store::fetch(83, Store::kModeSession), 0.4f);
   EXPECT_EQ(Store::fetch(83, Store::kModeGlobal), 0.25f);
 
   a.engine.applyCalibrationMode(0.0f);  // Global: its values come in through the owner
   EXPECT_EQ(a.engine.calibrationMode(), Store::kModeGlobal);
-  EXPECT_EQ(a.engine.getParameter(83), 0.25f);
+  EXPECT_EQ(a.engine.getParameter(params::kVuReference), 0.25f);
   ASSERT_EQ(a.owner.calls.size(), 9u);
   EXPECT_EQ(a.owner.calls.front().index, 83);
   EXPECT_EQ(a.owner.calls.back().index, 91);
-  a.engine.setParameter(84, 0.7f);
+  a.engine.setParameter(params::kVuIntegration, 0.7f);
   EXPECT_EQ(Store::fetch(84, Store::kModeGlobal), 0.7f);
   EXPECT_EQ(Store::fetch(84, Store::kModeSession), 0.5f);
 }
 
 TEST_F(SettingsTest, InstanceModeKeepsItsOwnCopy) {
   Instance<PPMmeter> a;
-  a.engine.setParameter(93, 0.3f);  // Session
+  a.engine.setParameter(params::kPpmReference, 0.3f);  // Session
   a.engine.applyCalibrationMode(1.0f);
-  EXPECT_EQ(a.engine.getParameter(93), 0.3f);  // first time: the Session values
-  a.engine.setParameter(93, 0.9f);
+  EXPECT_EQ(a.engine.getParameter(params::kPpmReference), 0.3f);  // first time: the Session values
+  a.engine.setParameter(params::kPpmReference, 0.9f);
   EXPECT_EQ(Store::fetch(93, Store::kModeSession), 0.3f);
   a.engine.applyCalibrationMode(0.5f);
-  EXPECT_EQ(a.engine.getParameter(93), 0.3f);
+  EXPECT_EQ(a.engine.getParameter(params::kPpmReference), 0.3f);
   a.engine.applyCalibrationMode(1.0f);
-  EXPECT_EQ(a.engine.getParameter(93), 0.9f);  // its own earlier value
+  EXPECT_EQ(a.engine.getParameter(params::kPpmReference), 0.9f);  // its own earlier value
 }
 
 TEST_F(SettingsTest, NewInstanceStartsInTheLastChosenMode) {
@@ -141,46 +141,46 @@ TEST_F(SettingsTest, NewInstanceStartsInTheLastChosenMode) {
   Store::setCurrentMode(Store::kModeInstance);
   Instance<PPMmeter> a;
   EXPECT_EQ(a.engine.calibrationMode(), Store::kModeInstance);
-  EXPECT_EQ(a.engine.getParameter(95), 0.75f);
-  a.engine.setParameter(95, 0.1f);
+  EXPECT_EQ(a.engine.getParameter(params::kPpmHoldTime), 0.75f);
+  a.engine.setParameter(params::kPpmHoldTime, 0.1f);
   EXPECT_EQ(Store::fetch(95, Store::kModeSession), 0.75f);
   // Its copy was ready from construction: switching to Instance again keeps it.
   a.engine.applyCalibrationMode(1.0f);
-  EXPECT_EQ(a.engine.getParameter(95), 0.1f);
+  EXPECT_EQ(a.engine.getParameter(params::kPpmHoldTime), 0.1f);
 }
 
 TEST_F(SettingsTest, InstancesInTheSameModeFollowEachOther) {
   Instance<VUmeter> a;
   Instance<VUmeter> b;
-  a.owner.setParameter(83, 0.6f);
+  a.owner.setParameter(params::kVuReference, 0.6f);
   b.engine.syncSettings();
   ASSERT_EQ(b.owner.calls.size(), 1u);
   EXPECT_EQ(b.owner.calls[0].index, 83);
-  EXPECT_EQ(b.engine.getParameter(83), 0.6f);
+  EXPECT_EQ(b.engine.getParameter(params::kVuReference), 0.6f);
   b.engine.syncSettings();
   EXPECT_EQ(b.owner.calls.size(), 1u);
 
   // An instance in Instance mode goes its own way.
   b.engine.applyCalibrationMode(1.0f);
   b.owner.calls.clear();
-  a.owner.setParameter(83, 0.1f);
+  a.owner.setParameter(params::kVuReference, 0.1f);
   b.engine.syncSettings();
   EXPECT_TRUE(b.owner.calls.empty());
-  EXPECT_EQ(b.engine.getParameter(83), 0.6f);
+  EXPECT_EQ(b.engine.getParameter(params::kVuReference), 0.6f);
 }
 
 TEST_F(SettingsTest, RmsTimeSettlesOnItsGridAfterOneSynchronisation) {
   Instance<RMSMeter> a;
   a.engine.applyCalibrationMode(0.0f);
   a.engine.syncSettings();  // the default return 0.66 lies off the grid too
-  EXPECT_EQ(a.engine.getParameter(76), 0.65f);
-  a.owner.setParameter(73, 0.5137f);
+  EXPECT_EQ(a.engine.getParameter(params::kRmsReturn), 0.65f);
+  a.owner.setParameter(params::kRmsAttack, 0.5137f);
   EXPECT_EQ(Store::fetch(73, Store::kModeGlobal), 0.5125f);
   const double attack = a.engine.attackMs();
   a.owner.calls.clear();
   a.engine.syncSettings();
   ASSERT_EQ(a.owner.calls.size(), 1u);
-  EXPECT_EQ(a.engine.getParameter(73), 0.5125f);
+  EXPECT_EQ(a.engine.getParameter(params::kRmsAttack), 0.5125f);
   EXPECT_EQ(a.engine.attackMs(), attack);
   // Every value settles after at most one push, on the time it had.
   auto timeOf = [&](int32_t index) {
@@ -203,7 +203,7 @@ TEST_F(SettingsTest, RmsTimeSettlesOnItsGridAfterOneSynchronisation) {
 TEST_F(SettingsTest, WritingDefaultsWritesTheGlobalSetOnly) {
   Instance<VUmeter> a;
   Store::store(83, 0.3f, Store::kModeGlobal);
-  a.engine.setParameter(83, 0.6f);  // in use, Session
+  a.engine.setParameter(params::kVuReference, 0.6f);  // in use, Session
   a.engine.writeGlobalDefaults();
   uint32_t type = 0, size = 0;
   EXPECT_EQ(readBack("Avureference", &type, &size), 0.3f);
@@ -219,10 +219,10 @@ TEST_F(SettingsTest, WritingDefaultsWritesTheGlobalSetOnly) {
 
 TEST_F(SettingsTest, OutOfRangeValuesNeverReachTheEngines) {
   VUmeter vu(nullptr);
-  vu.setParameter(84, std::numeric_limits<float>::quiet_NaN());
-  EXPECT_EQ(vu.getParameter(84), 0.0f);
-  vu.setParameter(83, 3.0f);
-  EXPECT_EQ(vu.getParameter(83), 1.0f);
+  vu.setParameter(params::kVuIntegration, std::numeric_limits<float>::quiet_NaN());
+  EXPECT_EQ(vu.getParameter(params::kVuIntegration), 0.0f);
+  vu.setParameter(params::kVuReference, 3.0f);
+  EXPECT_EQ(vu.getParameter(params::kVuReference), 1.0f);
   EXPECT_EQ(Store::fetch(83, Store::kModeSession), 1.0f);
   vu.setParameter(82, 0.5f);
   vu.setParameter(92, 0.5f);

@@ -16,9 +16,9 @@ class VUmeterTest : public MeterTest {};
 
 TEST_F(VUmeterTest, ConstructionAppliesTheDefaultsAndRestsTheNeedles) {
   VUmeter vu(nullptr);
-  EXPECT_EQ(vu.getParameter(83), 0.25f);
-  EXPECT_EQ(vu.getParameter(84), 0.5f);
-  EXPECT_EQ(vu.getParameter(88), 0.5f);
+  EXPECT_EQ(vu.getParameter(params::kVuReference), 0.25f);
+  EXPECT_EQ(vu.getParameter(params::kVuIntegration), 0.5f);
+  EXPECT_EQ(vu.getParameter(params::kVuBacklight), 0.5f);
   EXPECT_EQ(vu.getParameter(82), 0.0f);
   EXPECT_EQ(vu.getParameter(92), 0.0f);
   EXPECT_NEAR(vu.integrationMs(), 350.1, 1e-6);
@@ -37,20 +37,20 @@ TEST_F(VUmeterTest, ConstructionAppliesTheDefaultsAndRestsTheNeedles) {
 TEST_F(VUmeterTest, DisplaysShowTheScaleFigures) {
   VUmeter vu(nullptr);
   char text[32];
-  vu.getParameterDisplay(83, text);
+  vu.getParameterDisplay(params::kVuReference, text);
   EXPECT_STREQ(text, "-18.0dBFS");
-  vu.getParameterDisplay(84, text);
+  vu.getParameterDisplay(params::kVuIntegration, text);
   EXPECT_STREQ(text, "300ms");
-  vu.getParameterDisplay(85, text);
+  vu.getParameterDisplay(params::kVuHoldTime, text);
   EXPECT_STREQ(text, "1.00s");
-  vu.setParameter(84, 0.0f);
-  vu.getParameterDisplay(84, text);
+  vu.setParameter(params::kVuIntegration, 0.0f);
+  vu.getParameterDisplay(params::kVuIntegration, text);
   EXPECT_STREQ(text, "53ms");
-  vu.setParameter(84, 1.0f);
-  vu.getParameterDisplay(84, text);
+  vu.setParameter(params::kVuIntegration, 1.0f);
+  vu.getParameterDisplay(params::kVuIntegration, text);
   EXPECT_STREQ(text, "1697ms");
   std::strcpy(text, "keep");
-  vu.getParameterDisplay(93, text);
+  vu.getParameterDisplay(params::kPpmReference, text);
   EXPECT_STREQ(text, "keep");
 }
 
@@ -61,7 +61,7 @@ TEST_F(VUmeterTest, HoldTimeRoundsToTheGrid) {
     double ms;
   } cases[] = {{0.0875f, 144.5}, {0.0f, 100.0}, {1.0f, 10000.0}, {0.5f, 1000.0}, {0.4999f, 1000.0}};
   for (const auto& c : cases) {
-    vu.setParameter(85, c.v);
+    vu.setParameter(params::kVuHoldTime, c.v);
     EXPECT_NEAR(vu.holdTimeMs(), c.ms, 0.05) << c.v;
     EXPECT_EQ(vu.holdLength(), static_cast<float>(44100.0 * vu.holdTimeMs() * 0.001));
   }
@@ -73,7 +73,7 @@ TEST_F(VUmeterTest, NeedleFrequencyAndDampingFollowTheType) {
   EXPECT_EQ(vu.needleBank(0).qAtRest(), 0.68);
   EXPECT_EQ(vu.needleBank(1).qAtFullScale(), 0.55);
   EXPECT_NEAR(vu.needleBank(0).section(15).q(), 0.55, 1e-12);
-  vu.setParameter(86, 0.5f);  // exactly 0.5 is type 1
+  vu.setParameter(params::kVuType, 0.5f);  // exactly 0.5 is type 1
   EXPECT_NEAR(vu.needleFrequency(), 2.0996, 5e-5);
   EXPECT_EQ(vu.needleBank(0).qAtRest(), 0.85);
   EXPECT_NEAR(vu.needleBank(1).section(15).q(), 0.43, 1e-12);
