@@ -55,7 +55,8 @@ float sanitizeRate(float rate) {
   return (rate >= 20000.0f && rate <= 200000.0f) ? rate : 44100.0f;
 }
 
-void copyText(char* dst, const char* src) { std::strcpy(dst, src); }
+// Parameter display and label texts; the other host texts use their opcode's own limit.
+void copyText(char* dst, const char* src) { copyBounded(dst, kParamTextBytes, src); }
 
 // One sample of the trim glide; the guard runs in double so that a gain
 // near zero settles to zero instead of lingering as a denormal.
@@ -138,7 +139,7 @@ void Templete::setDefaults() {
   }
   for (Relaxed<float>& v : orphanValues_) v.store(0.0f);
   std::memset(stripLabel_, 0, sizeof stripLabel_);
-  copyText(stripLabel_, "Master Track");
+  copyBounded(stripLabel_, sizeof stripLabel_, "Master Track");
 }
 
 void Templete::setStripLabel(const char* text) {
@@ -293,8 +294,10 @@ void Templete::getParameterLabel(int32_t index, char* label) {
 
 void Templete::getParameterName(int32_t index, char* text) {
   if (text == nullptr) return;
-  if (index >= 0 && index < kNamedCount) copyText(text, kTable[index].name);
-  else text[0] = '\0';
+  if (index >= 0 && index < kNamedCount)
+    copyBounded(text, vst::kVstMaxParamStrLen, kTable[index].name);
+  else
+    text[0] = '\0';
 }
 
 void Templete::getParameterDisplay(int32_t index, char* text) {
@@ -388,9 +391,9 @@ bool Templete::getParameterProperties(int32_t index, vst::VstParameterProperties
   p->smallStepFloat = small;
   p->largeStepFloat = large;
   std::memset(p->label, 0, sizeof p->label);
-  copyText(p->label, info.name);
+  copyBounded(p->label, vst::kVstMaxLabelLen, info.name);
   std::memset(p->shortLabel, 0, sizeof p->shortLabel);
-  std::strncpy(p->shortLabel, info.name, 7);
+  copyBounded(p->shortLabel, vst::kVstMaxShortLabelLen, info.name);
   return true;
 }
 
@@ -440,19 +443,19 @@ int32_t Templete::setChunk(void* data, int32_t byteSize, bool isPreset) {
 
 bool Templete::getEffectName(char* name) {
   if (name == nullptr) return false;
-  copyText(name, kProductName);
+  copyBounded(name, vst::kVstMaxEffectNameLen, kProductName);
   return true;
 }
 
 bool Templete::getProductString(char* text) {
   if (text == nullptr) return false;
-  copyText(text, kProductName);
+  copyBounded(text, vst::kVstMaxProductStrLen, kProductName);
   return true;
 }
 
 bool Templete::getVendorString(char* text) {
   if (text == nullptr) return false;
-  copyText(text, kVendor);
+  copyBounded(text, vst::kVstMaxVendorStrLen, kVendor);
   return true;
 }
 

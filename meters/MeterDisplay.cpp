@@ -1,7 +1,6 @@
 #include "meters/MeterDisplay.h"
 
-#include <cstring>
-
+#include "base/BoundedText.h"
 #include "base/NumberText.h"
 
 void formatMeterValue(double value, int decimals, const char* unit, char* text) {
@@ -9,6 +8,6 @@ void formatMeterValue(double value, int decimals, const char* unit, char* text) 
   char number[16] = {'\x01', '\0'};
   formatNumber(value, decimals, number);
   if (number[0] == '\x01') return;
-  std::strcpy(text, number);
-  std::strcat(text, unit);
+  copyBounded(text, kParamTextBytes, number);
+  appendBounded(text, kParamTextBytes, unit);
 }

@@ -2,5 +2,6 @@
 // followed by its unit ("-18.0dBFS", "300ms", "1.00s").
 #pragma once
 
-// Leaves text unchanged when the number cannot be shown.
+// Writes at most kParamTextBytes; leaves text unchanged when the number
+// cannot be shown.
 void formatMeterValue(double value, int decimals, const char* unit, char* text);

@@ -212,6 +212,32 @@ TEST_F(EffectTest, ProgramNames) {
   EXPECT_FALSE(t.getProgramNameIndexed(0, -1, name));
 }
 
+// Each answer in a buffer of exactly its opcode's limit, with guard bytes after.
+TEST_F(EffectTest, HostTextsFitTheirOpcodesLimits) {
+  vst::AEffect* e = fx.effect().getAeffect();
+  struct Row {
+    int32_t opcode;
+    int32_t index;
+    int capacity;
+    std::string text;
+  };
+  std::vector<Row> rows = {
+      {vst::effGetEffectName, 0, vst::kVstMaxEffectNameLen, "ZTK Morvane"},
+      {vst::effGetProductString, 0, vst::kVstMaxProductStrLen, "ZTK Morvane"},
+      {vst::effGetVendorString, 0, vst::kVstMaxVendorStrLen, "https://ztk-morvane.example"},
+  };
+  for (int32_t i = 0; i < kNamedCount; ++i)
+    rows.push_back({vst::effGetParamName, i, vst::kVstMaxParamStrLen, kTable[i].name});
+  for (const Row& r : rows) {
+    char buffer[128];
+    std::memset(buffer, 0x5a, sizeof buffer);
+    e->dispatcher(e, r.opcode, r.index, 0, buffer, 0.0f);
+    EXPECT_EQ(r.text, buffer) << r.opcode << " " << r.index;
+    for (size_t i = static_cast<size_t>(r.capacity); i < sizeof buffer; ++i)
+      ASSERT_EQ(0x5a, buffer[i]) << r.opcode << " " << r.index << " wrote byte " << i;
+  }
+}
+
 }  // namespace
 
 namespace {
