@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/Registry.h"
+#include "platform/RegistryKey.h"
 
 namespace registry {
 namespace {
@@ -23,15 +24,15 @@ std::wstring widen(const char* s) {
 bool readValue(const char* keyPath, const char* valueName, void* buf, uint32_t bufSize,
                uint32_t* type, uint32_t* size) {
   if (keyPath == nullptr || valueName == nullptr) return false;
-  HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, widen(keyPath).c_str(), 0, KEY_QUERY_VALUE, &key) !=
+  HKEY opened = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, widen(keyPath).c_str(), 0, KEY_QUERY_VALUE, &opened) !=
       ERROR_SUCCESS)
     return false;
+  const RegistryKey key(opened);
   DWORD t = 0;
   DWORD n = buf != nullptr ? bufSize : 0;
-  LONG r = RegQueryValueExW(key, widen(valueName).c_str(), nullptr, &t,
+  LONG r = RegQueryValueExW(key.get(), widen(valueName).c_str(), nullptr, &t,
                             static_cast<LPBYTE>(buf), &n);
-  RegCloseKey(key);
   if (r != ERROR_SUCCESS && r != ERROR_MORE_DATA) return false;
   if (type != nullptr) *type = t;
   if (size != nullptr) *size = n;
@@ -41,24 +42,24 @@ bool readValue(const char* keyPath, const char* valueName, void* buf, uint32_t b
 bool writeValue(const char* keyPath, const char* valueName, uint32_t type, const void* data,
                 uint32_t size) {
   if (keyPath == nullptr || valueName == nullptr) return false;
-  HKEY key = nullptr;
+  HKEY created = nullptr;
   if (RegCreateKeyExW(HKEY_CURRENT_USER, widen(keyPath).c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
-                      &key, nullptr) != ERROR_SUCCESS)
+                      &created, nullptr) != ERROR_SUCCESS)
     return false;
-  const LONG r = RegSetValueExW(key, widen(valueName).c_str(), 0, type,
+  const RegistryKey key(created);
+  const LONG r = RegSetValueExW(key.get(), widen(valueName).c_str(), 0, type,
                                 static_cast<const BYTE*>(data), size);
-  RegCloseKey(key);
   return r == ERROR_SUCCESS;
 }
 
 bool deleteValue(const char* keyPath, const char* valueName) {
   if (keyPath == nullptr || valueName == nullptr) return false;
-  HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, widen(keyPath).c_str(), 0, KEY_SET_VALUE, &key) !=
+  HKEY opened = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, widen(keyPath).c_str(), 0, KEY_SET_VALUE, &opened) !=
       ERROR_SUCCESS)
     return false;
-  const LONG r = RegDeleteValueW(key, widen(valueName).c_str());
-  RegCloseKey(key);
+  const RegistryKey key(opened);
+  const LONG r = RegDeleteValueW(key.get(), widen(valueName).c_str());
   return r == ERROR_SUCCESS;
 }
 

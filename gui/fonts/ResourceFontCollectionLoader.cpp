@@ -6,18 +6,16 @@
 
 #include "gui/fonts/ResourceFontFileEnumerator.h"
 #include "gui/fonts/ResourceFontFileLoader.h"
+#include "gui/toolkit/win32/ComPtr.h"
 
 namespace {
 
 // Made when the library loads, released when it unloads.
-struct Holder {
-  ResourceFontCollectionLoader* loader = new ResourceFontCollectionLoader();
-  ~Holder() { loader->Release(); }
-} gHolder;
+const ComPtr<ResourceFontCollectionLoader> gLoader(new ResourceFontCollectionLoader());
 
 }  // namespace
 
-ResourceFontCollectionLoader* ResourceFontCollectionLoader::instance() { return gHolder.loader; }
+ResourceFontCollectionLoader* ResourceFontCollectionLoader::instance() { return gLoader.get(); }
 
 HRESULT ResourceFontCollectionLoader::QueryInterface(REFIID iid, void** object) {
   if (iid == __uuidof(IUnknown) || iid == __uuidof(IDWriteFontCollectionLoader)) {

@@ -3,16 +3,11 @@
 
 ResourceFontFileEnumerator::ResourceFontFileEnumerator(IDWriteFactory* factory, IDWriteFontFileLoader* loader,
                                                        const uint32_t* ids, size_t count)
-    : factory_(factory), loader_(loader), ids_(ids, ids + count) {
-  factory_->AddRef();
-  loader_->AddRef();
-}
+    : factory_(ComPtr<IDWriteFactory>::share(factory)),
+      loader_(ComPtr<IDWriteFontFileLoader>::share(loader)),
+      ids_(ids, ids + count) {}
 
-ResourceFontFileEnumerator::~ResourceFontFileEnumerator() {
-  if (current_ != nullptr) current_->Release();
-  loader_->Release();
-  factory_->Release();
-}
+ResourceFontFileEnumerator::~ResourceFontFileEnumerator() = default;
 
 HRESULT ResourceFontFileEnumerator::QueryInterface(REFIID iid, void** object) {
   if (iid == __uuidof(IUnknown) || iid == __uuidof(IDWriteFontFileEnumerator)) {
@@ -34,19 +29,19 @@ ULONG ResourceFontFileEnumerator::Release() {
 
 HRESULT ResourceFontFileEnumerator::MoveNext(BOOL* hasCurrentFile) {
   *hasCurrentFile = FALSE;
-  if (current_ != nullptr) current_->Release();
-  current_ = nullptr;
+  current_.reset();
   if (next_ >= ids_.size()) return S_OK;
   const uint32_t id = ids_[next_++];
-  const HRESULT hr = factory_->CreateCustomFontFileReference(&id, sizeof id, loader_, &current_);
+  const HRESULT hr =
+      factory_->CreateCustomFontFileReference(&id, sizeof id, loader_.get(), current_.put());
   if (FAILED(hr)) return hr;
   *hasCurrentFile = TRUE;
   return S_OK;
 }
 
 HRESULT ResourceFontFileEnumerator::GetCurrentFontFile(IDWriteFontFile** fontFile) {
-  *fontFile = current_;
-  if (current_ == nullptr) return E_FAIL;
+  *fontFile = current_.get();
+  if (!current_) return E_FAIL;
   current_->AddRef();
   return S_OK;
 }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "gui/toolkit/win32/ComPtr.h"
+
 // COM objects are destroyed only by their own Release, never through the
 // interface, whose destructor is not virtual.
 #pragma GCC diagnostic push
@@ -27,11 +29,11 @@ class ResourceFontFileEnumerator : public IDWriteFontFileEnumerator {
 
  private:
   std::atomic<ULONG> refCount_{1};
-  IDWriteFactory* factory_;
-  IDWriteFontFileLoader* loader_;
+  ComPtr<IDWriteFactory> factory_;
+  ComPtr<IDWriteFontFileLoader> loader_;
   std::vector<uint32_t> ids_;
   size_t next_ = 0;
-  IDWriteFontFile* current_ = nullptr;
+  ComPtr<IDWriteFontFile> current_;
 };
 #pragma GCC diagnostic pop
 

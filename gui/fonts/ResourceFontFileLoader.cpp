@@ -6,18 +6,16 @@
 #include <new>
 
 #include "gui/fonts/ResourceFontFileStream.h"
+#include "gui/toolkit/win32/ComPtr.h"
 
 namespace {
 
 // Made when the library loads, released when it unloads.
-struct Holder {
-  ResourceFontFileLoader* loader = new ResourceFontFileLoader();
-  ~Holder() { loader->Release(); }
-} gHolder;
+const ComPtr<ResourceFontFileLoader> gLoader(new ResourceFontFileLoader());
 
 }  // namespace
 
-ResourceFontFileLoader* ResourceFontFileLoader::instance() { return gHolder.loader; }
+ResourceFontFileLoader* ResourceFontFileLoader::instance() { return gLoader.get(); }
 
 HRESULT ResourceFontFileLoader::QueryInterface(REFIID iid, void** object) {
   if (iid == __uuidof(IUnknown) || iid == __uuidof(IDWriteFontFileLoader)) {
@@ -44,13 +42,10 @@ HRESULT ResourceFontFileLoader::CreateStreamFromKey(const void* key, UINT32 keyS
   if (key == nullptr || keySize != sizeof(uint32_t)) return E_INVALIDARG;
   uint32_t id = 0;
   std::memcpy(&id, key, sizeof id);
-  auto* s = new (std::nothrow) ResourceFontFileStream(id);
-  if (s == nullptr) return E_OUTOFMEMORY;
-  if (!s->isValid()) {
-    s->Release();
-    return E_FAIL;
-  }
-  *stream = s;
+  ComPtr<ResourceFontFileStream> s(new (std::nothrow) ResourceFontFileStream(id));
+  if (!s) return E_OUTOFMEMORY;
+  if (!s->isValid()) return E_FAIL;
+  *stream = s.detach();
   return S_OK;
 }
 #endif

@@ -54,12 +54,6 @@ std::wstring utf16(const char* utf8) {
   return out;
 }
 
-template <class T>
-void release(T*& p) {
-  if (p != nullptr) p->Release();
-  p = nullptr;
-}
-
 // The layout box given to DirectWrite: far larger than any label.
 constexpr float kLayoutWidth = 8192.0f;
 constexpr float kLayoutHeight = 1024.0f;
@@ -121,27 +115,27 @@ ZTKCoreTextFont::ZTKCoreTextFont(const char* path, CCoord size, int32_t style)
   logFont.lfOutPrecision = OUT_TT_ONLY_PRECIS;
   logFont.lfQuality = ANTIALIASED_QUALITY;
   wcsncpy(logFont.lfFaceName, faceName_.c_str(), LF_FACESIZE - 1);
-  gdiFont_ = CreateFontIndirectW(&logFont);
+  gdiFont_.reset(CreateFontIndirectW(&logFont));
 #endif
 }
 
 ZTKCoreTextFont::~ZTKCoreTextFont() {
 #ifdef _WIN32
-  if (gdiFont_ != nullptr) DeleteObject(gdiFont_);
+  // In this order: the loaders outlive what was made through them.
+  gdiFont_.reset();
   if (registeredFile_) RemoveFontResourceExW(path_.c_str(), FR_PRIVATE, nullptr);
-  release(format_);
-  release(collection_);
-  if (factory_ != nullptr && initResult_ == 1) {
+  format_.reset();
+  collection_.reset();
+  if (factory_ && initResult_ == 1) {
     factory_->UnregisterFontCollectionLoader(ResourceFontCollectionLoader::instance());
     factory_->UnregisterFontFileLoader(ResourceFontFileLoader::instance());
   }
-  release(factory_);
 #endif
 }
 
 void* ZTKCoreTextFont::getNativeFont() const {
 #ifdef _WIN32
-  return gdiFont_;
+  return gdiFont_.get();
 #else
   return nullptr;
 #endif
@@ -154,8 +148,7 @@ bool ZTKCoreTextFont::prepare(CDrawContext* context) {
   IDWriteFactory* factory = D2DFactories::dwrite();
   if (factory == nullptr) return false;
   if (initResult_ == -1) {
-    factory->AddRef();
-    factory_ = factory;
+    factory_ = ComPtr<IDWriteFactory>::share(factory);
     initResult_ = 0;
     if (SUCCEEDED(factory->RegisterFontFileLoader(ResourceFontFileLoader::instance()))) {
       if (SUCCEEDED(factory->RegisterFontCollectionLoader(ResourceFontCollectionLoader::instance()))) {
@@ -166,17 +159,17 @@ bool ZTKCoreTextFont::prepare(CDrawContext* context) {
     }
   }
   if (initResult_ != 1) return false;
-  if (collection_ == nullptr) {
+  if (!collection_) {
     const uint32_t key = kResourceId;
     if (FAILED(factory_->CreateCustomFontCollection(ResourceFontCollectionLoader::instance(), &key,
-                                                    sizeof key, &collection_)))
+                                                    sizeof key, collection_.put())))
       return false;
   }
-  if (format_ == nullptr) {
+  if (!format_) {
     if (FAILED(factory_->CreateTextFormat(
-            L"ZTKMorvane", collection_, static_cast<DWRITE_FONT_WEIGHT>(weight_),
+            L"ZTKMorvane", collection_.get(), static_cast<DWRITE_FONT_WEIGHT>(weight_),
             italic_ ? DWRITE_FONT_STYLE_ITALIC : DWRITE_FONT_STYLE_NORMAL,
-            DWRITE_FONT_STRETCH_NORMAL, static_cast<FLOAT>(size_), L"en-us", &format_)))
+            DWRITE_FONT_STRETCH_NORMAL, static_cast<FLOAT>(size_), L"en-us", format_.put())))
       return false;
   }
   return true;
@@ -187,26 +180,25 @@ void ZTKCoreTextFont::drawString(CDrawContext* context, const char* utf8, const 
   if (utf8 == nullptr || *utf8 == '\0' || !prepare(context)) return;
   auto* d2d = static_cast<D2DDrawContext*>(context);
   const std::wstring text = utf16(utf8);
-  IDWriteTextLayout* layout = nullptr;
-  if (FAILED(factory_->CreateTextLayout(text.c_str(), static_cast<UINT32>(text.size()), format_,
-                                        kLayoutWidth, kLayoutHeight, &layout)))
+  ComPtr<IDWriteTextLayout> layout;
+  if (FAILED(factory_->CreateTextLayout(text.c_str(), static_cast<UINT32>(text.size()),
+                                        format_.get(), kLayoutWidth, kLayoutHeight, layout.put())))
     return;
   const CPoint& offset = context->getOffset();
-  d2d->drawTextLayout(layout, CPoint(baseline.x + offset.x, baseline.y + 1 - size_ + offset.y),
+  d2d->drawTextLayout(layout.get(),
+                      CPoint(baseline.x + offset.x, baseline.y + 1 - size_ + offset.y),
                       context->getFontColor(), antialias);
-  layout->Release();
 }
 
 CCoord ZTKCoreTextFont::getStringWidth(CDrawContext* context, const char* utf8, bool) {
   if (utf8 == nullptr || *utf8 == '\0' || !prepare(context)) return 0;
   const std::wstring text = utf16(utf8);
-  IDWriteTextLayout* layout = nullptr;
-  if (FAILED(factory_->CreateTextLayout(text.c_str(), static_cast<UINT32>(text.size()), format_,
-                                        kLayoutWidth, kLayoutHeight, &layout)))
+  ComPtr<IDWriteTextLayout> layout;
+  if (FAILED(factory_->CreateTextLayout(text.c_str(), static_cast<UINT32>(text.size()),
+                                        format_.get(), kLayoutWidth, kLayoutHeight, layout.put())))
     return 0;
   DWRITE_TEXT_METRICS metrics{};
   if (SUCCEEDED(layout->GetMetrics(&metrics))) lastWidth_ = metrics.widthIncludingTrailingWhitespace;
-  layout->Release();
   return lastWidth_;
 }
 

@@ -8,6 +8,9 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "gui/toolkit/win32/ComPtr.h"
+#include "gui/toolkit/win32/GdiHandles.h"
 struct IDWriteFactory;
 struct IDWriteFontCollection;
 struct IDWriteTextFormat;
@@ -68,12 +71,12 @@ class ZTKCoreTextFont : public IPlatformFont, public IFontPainter {
   int32_t weight_;
   bool italic_;
 #ifdef _WIN32
-  HFONT gdiFont_ = nullptr;
+  GdiObject<HFONT> gdiFont_;
   bool registeredFile_ = false;
   int initResult_ = -1;  // -1 not tried yet, 0 failed, 1 loaders registered
-  IDWriteFactory* factory_ = nullptr;
-  IDWriteFontCollection* collection_ = nullptr;
-  IDWriteTextFormat* format_ = nullptr;
+  ComPtr<IDWriteFactory> factory_;
+  ComPtr<IDWriteFontCollection> collection_;
+  ComPtr<IDWriteTextFormat> format_;
   CCoord lastWidth_ = 0;
 #else
   bool loadTried_ = false;

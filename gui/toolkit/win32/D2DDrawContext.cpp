@@ -25,13 +25,11 @@ D2D1_RECT_F rectOf(const CRect& r) {
 }  // namespace
 
 D2DDrawContext::D2DDrawContext(ID2D1RenderTarget* target, const CRect& surfaceRect)
-    : CDrawContext(surfaceRect), target_(target), serial_(gSerial++) {
-  target_->AddRef();
-}
+    : CDrawContext(surfaceRect), target_(ComPtr<ID2D1RenderTarget>::share(target)),
+      serial_(gSerial++) {}
 
 D2DDrawContext::~D2DDrawContext() {
   if (drawing_) endDraw();
-  target_->Release();
 }
 
 void D2DDrawContext::beginDraw() {
@@ -63,38 +61,34 @@ void D2DDrawContext::applyAntialias() {
 }
 
 void D2DDrawContext::deviceLine(const CPoint& from, const CPoint& to) {
-  ID2D1SolidColorBrush* brush = nullptr;
-  if (FAILED(target_->CreateSolidColorBrush(colorOf(effectiveColor(getFrameColor())), &brush))) return;
-  ID2D1StrokeStyle* style = nullptr;
+  ComPtr<ID2D1SolidColorBrush> brush;
+  if (FAILED(target_->CreateSolidColorBrush(colorOf(effectiveColor(getFrameColor())), brush.put())))
+    return;
+  ComPtr<ID2D1StrokeStyle> style;
   if (getLineStyle() == kLineOnOffDash && D2DFactories::d2d() != nullptr) {
     const D2D1_STROKE_STYLE_PROPERTIES props = D2D1::StrokeStyleProperties(
         D2D1_CAP_STYLE_FLAT, D2D1_CAP_STYLE_FLAT, D2D1_CAP_STYLE_FLAT, D2D1_LINE_JOIN_MITER, 10.0f,
         D2D1_DASH_STYLE_DASH, 0.0f);
-    D2DFactories::d2d()->CreateStrokeStyle(props, nullptr, 0, &style);
+    D2DFactories::d2d()->CreateStrokeStyle(props, nullptr, 0, style.put());
   }
   applyAntialias();
   target_->DrawLine(D2D1::Point2F(static_cast<FLOAT>(from.x), static_cast<FLOAT>(from.y)),
-                    D2D1::Point2F(static_cast<FLOAT>(to.x), static_cast<FLOAT>(to.y)), brush,
-                    static_cast<FLOAT>(getLineWidth()), style);
-  if (style != nullptr) style->Release();
-  brush->Release();
+                    D2D1::Point2F(static_cast<FLOAT>(to.x), static_cast<FLOAT>(to.y)), brush.get(),
+                    static_cast<FLOAT>(getLineWidth()), style.get());
 }
 
 void D2DDrawContext::deviceRect(const CRect& rect, int32_t style) {
   applyAntialias();
   if (style == kDrawFilled || style == kDrawFilledAndStroked) {
-    ID2D1SolidColorBrush* brush = nullptr;
-    if (SUCCEEDED(target_->CreateSolidColorBrush(colorOf(effectiveColor(getFillColor())), &brush))) {
-      target_->FillRectangle(rectOf(rect), brush);
-      brush->Release();
-    }
+    ComPtr<ID2D1SolidColorBrush> brush;
+    if (SUCCEEDED(target_->CreateSolidColorBrush(colorOf(effectiveColor(getFillColor())), brush.put())))
+      target_->FillRectangle(rectOf(rect), brush.get());
   }
   if (style == kDrawStroked || style == kDrawFilledAndStroked) {
-    ID2D1SolidColorBrush* brush = nullptr;
-    if (SUCCEEDED(target_->CreateSolidColorBrush(colorOf(effectiveColor(getFrameColor())), &brush))) {
-      target_->DrawRectangle(rectOf(rect), brush, static_cast<FLOAT>(getLineWidth()));
-      brush->Release();
-    }
+    ComPtr<ID2D1SolidColorBrush> brush;
+    if (SUCCEEDED(
+            target_->CreateSolidColorBrush(colorOf(effectiveColor(getFrameColor())), brush.put())))
+      target_->DrawRectangle(rectOf(rect), brush.get(), static_cast<FLOAT>(getLineWidth()));
   }
 }
 
@@ -102,7 +96,7 @@ void D2DDrawContext::deviceBitmap(IPlatformBitmap* bitmap, const CRect& rect, co
                                   float alpha) {
   auto* image = dynamic_cast<WicBitmap*>(bitmap);
   if (image == nullptr) return;
-  ID2D1Bitmap* d2d = image->bitmapFor(target_, serial_);
+  ID2D1Bitmap* d2d = image->bitmapFor(target_.get(), serial_);
   if (d2d == nullptr) return;
   // Source pixel `offset` on the rectangle's top-left, cut to both.
   CRect dest(rect.left - offset.x, rect.top - offset.y, rect.left - offset.x + image->getWidth(),
@@ -118,11 +112,10 @@ void D2DDrawContext::deviceBitmap(IPlatformBitmap* bitmap, const CRect& rect, co
 
 void D2DDrawContext::drawTextLayout(IDWriteTextLayout* layout, const CPoint& origin, const CColor& color,
                                     bool antialias) {
-  ID2D1SolidColorBrush* brush = nullptr;
-  if (FAILED(target_->CreateSolidColorBrush(colorOf(effectiveColor(color)), &brush))) return;
+  ComPtr<ID2D1SolidColorBrush> brush;
+  if (FAILED(target_->CreateSolidColorBrush(colorOf(effectiveColor(color)), brush.put()))) return;
   target_->SetTextAntialiasMode(antialias ? D2D1_TEXT_ANTIALIAS_MODE_GRAYSCALE
                                           : D2D1_TEXT_ANTIALIAS_MODE_ALIASED);
   target_->DrawTextLayout(D2D1::Point2F(static_cast<FLOAT>(origin.x), static_cast<FLOAT>(origin.y)),
-                          layout, brush, D2D1_DRAW_TEXT_OPTIONS_NONE);
-  brush->Release();
+                          layout, brush.get(), D2D1_DRAW_TEXT_OPTIONS_NONE);
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "gui/toolkit/CDrawContext.h"
+#include "gui/toolkit/win32/ComPtr.h"
 
 struct ID2D1RenderTarget;
 struct IDWriteTextLayout;
@@ -14,7 +15,7 @@ class D2DDrawContext : public CDrawContext {
   D2DDrawContext(ID2D1RenderTarget* target, const CRect& surfaceRect);
   ~D2DDrawContext() override;
 
-  ID2D1RenderTarget* getRenderTarget() const { return target_; }
+  ID2D1RenderTarget* getRenderTarget() const { return target_.get(); }
   uint64_t getSerial() const { return serial_; }
   // BeginDraw and the clip; EndDraw. Returns false when drawing failed.
   void beginDraw();
@@ -34,7 +35,7 @@ class D2DDrawContext : public CDrawContext {
  private:
   void applyAntialias();
 
-  ID2D1RenderTarget* target_;
+  ComPtr<ID2D1RenderTarget> target_;
   uint64_t serial_;
   bool drawing_ = false;
   bool clipPushed_ = false;

@@ -4,6 +4,7 @@
 #include <wincodec.h>
 
 #include <string>
+#include <utility>
 
 #include "gui/toolkit/win32/D2DDrawContext.h"
 #include "gui/toolkit/win32/D2DFactories.h"
@@ -12,30 +13,25 @@ std::unique_ptr<COffscreenContext> COffscreenContext::create(int32_t width, int3
   IWICImagingFactory* wic = D2DFactories::wic();
   ID2D1Factory* d2d = D2DFactories::d2d();
   if (wic == nullptr || d2d == nullptr || width <= 0 || height <= 0) return nullptr;
-  IWICBitmap* bitmap = nullptr;
+  ComPtr<IWICBitmap> bitmap;
   if (FAILED(wic->CreateBitmap(static_cast<UINT>(width), static_cast<UINT>(height),
-                               GUID_WICPixelFormat32bppPBGRA, WICBitmapCacheOnLoad, &bitmap)))
+                               GUID_WICPixelFormat32bppPBGRA, WICBitmapCacheOnLoad, bitmap.put())))
     return nullptr;
   const D2D1_RENDER_TARGET_PROPERTIES props = D2D1::RenderTargetProperties(
       D2D1_RENDER_TARGET_TYPE_SOFTWARE,
       D2D1::PixelFormat(DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED), 96.0f, 96.0f);
-  ID2D1RenderTarget* target = nullptr;
-  if (FAILED(d2d->CreateWicBitmapRenderTarget(bitmap, props, &target))) {
-    bitmap->Release();
-    return nullptr;
-  }
-  auto* context = new D2DDrawContext(target, CRect(0, 0, width, height));
-  target->Release();
-  return std::make_unique<D2DOffscreen>(bitmap, context, width, height);
+  ComPtr<ID2D1RenderTarget> target;
+  if (FAILED(d2d->CreateWicBitmapRenderTarget(bitmap.get(), props, target.put()))) return nullptr;
+  auto* context = new D2DDrawContext(target.get(), CRect(0, 0, width, height));
+  target.reset();
+  return std::make_unique<D2DOffscreen>(std::move(bitmap), context, width, height);
 }
 
-D2DOffscreen::D2DOffscreen(IWICBitmap* bitmap, D2DDrawContext* context, int32_t width, int32_t height)
-    : bitmap_(bitmap), context_(context), width_(width), height_(height) {}
+D2DOffscreen::D2DOffscreen(ComPtr<IWICBitmap> bitmap, D2DDrawContext* context, int32_t width,
+                           int32_t height)
+    : bitmap_(std::move(bitmap)), context_(context), width_(width), height_(height) {}
 
-D2DOffscreen::~D2DOffscreen() {
-  context_->forget();
-  bitmap_->Release();
-}
+D2DOffscreen::~D2DOffscreen() { context_->forget(); }
 
 CDrawContext* D2DOffscreen::getDrawContext() { return context_; }
 
@@ -69,20 +65,18 @@ bool D2DOffscreen::writePNG(const char* path) {
   if (n <= 1) return false;
   wide.resize(static_cast<size_t>(n - 1));
   MultiByteToWideChar(CP_UTF8, 0, path, -1, &wide[0], n);
-  IWICStream* stream = nullptr;
-  IWICBitmapEncoder* encoder = nullptr;
-  IWICBitmapFrameEncode* frame = nullptr;
+  ComPtr<IWICStream> stream;
+  ComPtr<IWICBitmapEncoder> encoder;
+  ComPtr<IWICBitmapFrameEncode> frame;
   bool ok = false;
-  if (SUCCEEDED(wic->CreateStream(&stream)) &&
+  if (SUCCEEDED(wic->CreateStream(stream.put())) &&
       SUCCEEDED(stream->InitializeFromFilename(wide.c_str(), GENERIC_WRITE)) &&
-      SUCCEEDED(wic->CreateEncoder(GUID_ContainerFormatPng, nullptr, &encoder)) &&
-      SUCCEEDED(encoder->Initialize(stream, WICBitmapEncoderNoCache)) &&
-      SUCCEEDED(encoder->CreateNewFrame(&frame, nullptr)) && SUCCEEDED(frame->Initialize(nullptr))) {
-    ok = SUCCEEDED(frame->WriteSource(bitmap_, nullptr)) && SUCCEEDED(frame->Commit()) &&
+      SUCCEEDED(wic->CreateEncoder(GUID_ContainerFormatPng, nullptr, encoder.put())) &&
+      SUCCEEDED(encoder->Initialize(stream.get(), WICBitmapEncoderNoCache)) &&
+      SUCCEEDED(encoder->CreateNewFrame(frame.put(), nullptr)) &&
+      SUCCEEDED(frame->Initialize(nullptr))) {
+    ok = SUCCEEDED(frame->WriteSource(bitmap_.get(), nullptr)) && SUCCEEDED(frame->Commit()) &&
          SUCCEEDED(encoder->Commit());
   }
-  if (frame) frame->Release();
-  if (encoder) encoder->Release();
-  if (stream) stream->Release();
   return ok;
 }

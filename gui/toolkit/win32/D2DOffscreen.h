@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/toolkit/COffscreenContext.h"
+#include "gui/toolkit/win32/ComPtr.h"
 
 struct IWICBitmap;
 class D2DDrawContext;
@@ -8,7 +9,7 @@ class D2DDrawContext;
 // A WIC bitmap drawn into through a Direct2D render target.
 class D2DOffscreen : public COffscreenContext {
  public:
-  D2DOffscreen(IWICBitmap* bitmap, D2DDrawContext* context, int32_t width, int32_t height);
+  D2DOffscreen(ComPtr<IWICBitmap> bitmap, D2DDrawContext* context, int32_t width, int32_t height);
   ~D2DOffscreen() override;
   D2DOffscreen(const D2DOffscreen&) = delete;
   D2DOffscreen& operator=(const D2DOffscreen&) = delete;
@@ -22,7 +23,7 @@ class D2DOffscreen : public COffscreenContext {
   bool writePNG(const char* path) override;
 
  private:
-  IWICBitmap* bitmap_;
+  ComPtr<IWICBitmap> bitmap_;
   D2DDrawContext* context_;
   int32_t width_;
   int32_t height_;

@@ -3,6 +3,8 @@
 #include <d2d1.h>
 #include <dwrite.h>
 
+#include <utility>
+
 #include "gui/toolkit/CFontDesc.h"
 #include "gui/toolkit/win32/D2DDrawContext.h"
 #include "gui/toolkit/win32/D2DFactories.h"
@@ -23,19 +25,18 @@ constexpr float kLayoutWidth = 8192.0f;
 constexpr float kLayoutHeight = 1024.0f;
 
 // The family by its name, else Arial's metric clone (what Linux finds too).
-IDWriteFont* findFont(IDWriteFontCollection* fonts, const std::wstring& name, DWRITE_FONT_WEIGHT weight,
-                      DWRITE_FONT_STYLE style, std::wstring* family) {
+ComPtr<IDWriteFont> findFont(IDWriteFontCollection* fonts, const std::wstring& name,
+                             DWRITE_FONT_WEIGHT weight, DWRITE_FONT_STYLE style,
+                             std::wstring* family) {
   for (const std::wstring& candidate : {name, std::wstring(L"Liberation Sans"), std::wstring(L"Arial")}) {
     UINT32 index = 0;
     BOOL exists = FALSE;
     if (FAILED(fonts->FindFamilyName(candidate.c_str(), &index, &exists)) || !exists) continue;
-    IDWriteFontFamily* fam = nullptr;
-    IDWriteFont* font = nullptr;
-    if (SUCCEEDED(fonts->GetFontFamily(index, &fam))) {
-      fam->GetFirstMatchingFont(weight, DWRITE_FONT_STRETCH_NORMAL, style, &font);
-      fam->Release();
-    }
-    if (font != nullptr) {
+    ComPtr<IDWriteFontFamily> fam;
+    ComPtr<IDWriteFont> font;
+    if (SUCCEEDED(fonts->GetFontFamily(index, fam.put())))
+      fam->GetFirstMatchingFont(weight, DWRITE_FONT_STRETCH_NORMAL, style, font.put());
+    if (font) {
       *family = candidate;
       return font;
     }
@@ -50,58 +51,59 @@ IPlatformFont* IPlatformFont::create(const char* name, CCoord size, int32_t styl
   if (factory == nullptr || name == nullptr || size <= 0) return nullptr;
   const DWRITE_FONT_WEIGHT weight = (style & kBoldFace) ? DWRITE_FONT_WEIGHT_BOLD : DWRITE_FONT_WEIGHT_NORMAL;
   const DWRITE_FONT_STYLE slant = (style & kItalicFace) ? DWRITE_FONT_STYLE_ITALIC : DWRITE_FONT_STYLE_NORMAL;
-  IDWriteFontCollection* fonts = nullptr;
-  if (FAILED(factory->GetSystemFontCollection(&fonts, FALSE))) return nullptr;
+  ComPtr<IDWriteFontCollection> fonts;
+  if (FAILED(factory->GetSystemFontCollection(fonts.put(), FALSE))) return nullptr;
   std::wstring family;
-  IDWriteFont* font = findFont(fonts, utf16(name), weight, slant, &family);
-  fonts->Release();
-  if (font == nullptr) return nullptr;
+  ComPtr<IDWriteFont> font = findFont(fonts.get(), utf16(name), weight, slant, &family);
+  fonts.reset();
+  if (!font) return nullptr;
   DWRITE_FONT_METRICS m{};
   font->GetMetrics(&m);
-  font->Release();
+  font.reset();
   DWriteFont::Metrics metrics;
   const double scale = m.designUnitsPerEm != 0 ? size / m.designUnitsPerEm : 0;
   metrics.ascent = m.ascent * scale;
   metrics.descent = m.descent * scale;
   metrics.leading = m.lineGap * scale;
   metrics.capHeight = m.capHeight * scale;
-  IDWriteTextFormat* format = nullptr;
+  ComPtr<IDWriteTextFormat> format;
   if (FAILED(factory->CreateTextFormat(family.c_str(), nullptr, weight, slant, DWRITE_FONT_STRETCH_NORMAL,
-                                       static_cast<FLOAT>(size), L"en-us", &format)))
+                                       static_cast<FLOAT>(size), L"en-us", format.put())))
     return nullptr;
-  return new DWriteFont(format, metrics);
+  return new DWriteFont(std::move(format), metrics);
 }
 
-DWriteFont::DWriteFont(IDWriteTextFormat* format, const Metrics& metrics)
-    : format_(format), metrics_(metrics) {}
+DWriteFont::DWriteFont(ComPtr<IDWriteTextFormat> format, const Metrics& metrics)
+    : format_(std::move(format)), metrics_(metrics) {}
 
-DWriteFont::~DWriteFont() { format_->Release(); }
+DWriteFont::~DWriteFont() = default;
 
 void DWriteFont::drawString(CDrawContext* context, const char* utf8, const CPoint& baseline,
                             bool antialias) {
   auto* d2d = dynamic_cast<D2DDrawContext*>(context);
   if (d2d == nullptr || utf8 == nullptr || *utf8 == '\0') return;
   const std::wstring text = utf16(utf8);
-  IDWriteTextLayout* layout = nullptr;
+  ComPtr<IDWriteTextLayout> layout;
   if (FAILED(D2DFactories::dwrite()->CreateTextLayout(text.c_str(), static_cast<UINT32>(text.size()),
-                                                      format_, kLayoutWidth, kLayoutHeight, &layout)))
+                                                      format_.get(), kLayoutWidth, kLayoutHeight,
+                                                      layout.put())))
     return;
   // The layout's first baseline lies one ascent below its top.
   const CPoint& offset = context->getOffset();
-  d2d->drawTextLayout(layout, CPoint(baseline.x + offset.x, baseline.y - metrics_.ascent + offset.y),
+  d2d->drawTextLayout(layout.get(),
+                      CPoint(baseline.x + offset.x, baseline.y - metrics_.ascent + offset.y),
                       context->getFontColor(), antialias);
-  layout->Release();
 }
 
 CCoord DWriteFont::getStringWidth(CDrawContext*, const char* utf8, bool) {
   if (utf8 == nullptr || *utf8 == '\0' || D2DFactories::dwrite() == nullptr) return 0;
   const std::wstring text = utf16(utf8);
-  IDWriteTextLayout* layout = nullptr;
+  ComPtr<IDWriteTextLayout> layout;
   if (FAILED(D2DFactories::dwrite()->CreateTextLayout(text.c_str(), static_cast<UINT32>(text.size()),
-                                                      format_, kLayoutWidth, kLayoutHeight, &layout)))
+                                                      format_.get(), kLayoutWidth, kLayoutHeight,
+                                                      layout.put())))
     return 0;
   DWRITE_TEXT_METRICS m{};
   layout->GetMetrics(&m);
-  layout->Release();
   return m.widthIncludingTrailingWhitespace;
 }

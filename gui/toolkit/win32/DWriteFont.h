@@ -4,6 +4,7 @@
 
 #include "gui/toolkit/IFontPainter.h"
 #include "gui/toolkit/IPlatformFont.h"
+#include "gui/toolkit/win32/ComPtr.h"
 
 struct IDWriteTextFormat;
 
@@ -16,8 +17,7 @@ class DWriteFont : public IPlatformFont, public IFontPainter {
     double leading = 0;
     double capHeight = 0;
   };
-  // Takes over `format`.
-  DWriteFont(IDWriteTextFormat* format, const Metrics& metrics);
+  DWriteFont(ComPtr<IDWriteTextFormat> format, const Metrics& metrics);
   ~DWriteFont() override;
 
   double getAscent() const override { return metrics_.ascent; }
@@ -31,6 +31,6 @@ class DWriteFont : public IPlatformFont, public IFontPainter {
   CCoord getStringWidth(CDrawContext* context, const char* utf8, bool antialias = true) override;
 
  private:
-  IDWriteTextFormat* format_;
+  ComPtr<IDWriteTextFormat> format_;
   Metrics metrics_;
 };

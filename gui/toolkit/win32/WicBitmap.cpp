@@ -3,48 +3,46 @@
 #include <d2d1.h>
 #include <wincodec.h>
 
+#include <utility>
+
 #include "gui/toolkit/win32/D2DFactories.h"
 
 IPlatformBitmap* IPlatformBitmap::createFromPNG(const uint8_t* data, size_t size) {
   IWICImagingFactory* wic = D2DFactories::wic();
   if (wic == nullptr || data == nullptr || size == 0) return nullptr;
-  IWICStream* stream = nullptr;
-  IWICBitmapDecoder* decoder = nullptr;
-  IWICBitmapFrameDecode* frame = nullptr;
-  IWICFormatConverter* converter = nullptr;
-  IWICBitmap* bitmap = nullptr;
+  ComPtr<IWICBitmap> bitmap;
   UINT w = 0;
   UINT h = 0;
-  if (SUCCEEDED(wic->CreateStream(&stream)) &&
-      SUCCEEDED(stream->InitializeFromMemory(const_cast<BYTE*>(data), static_cast<DWORD>(size))) &&
-      SUCCEEDED(wic->CreateDecoderFromStream(stream, nullptr, WICDecodeMetadataCacheOnLoad, &decoder)) &&
-      SUCCEEDED(decoder->GetFrame(0, &frame)) && SUCCEEDED(wic->CreateFormatConverter(&converter)) &&
-      SUCCEEDED(converter->Initialize(frame, GUID_WICPixelFormat32bppPBGRA, WICBitmapDitherTypeNone,
-                                      nullptr, 0.0, WICBitmapPaletteTypeCustom)) &&
-      SUCCEEDED(wic->CreateBitmapFromSource(converter, WICBitmapCacheOnLoad, &bitmap))) {
-    bitmap->GetSize(&w, &h);
+  {
+    ComPtr<IWICStream> stream;
+    ComPtr<IWICBitmapDecoder> decoder;
+    ComPtr<IWICBitmapFrameDecode> frame;
+    ComPtr<IWICFormatConverter> converter;
+    if (SUCCEEDED(wic->CreateStream(stream.put())) &&
+        SUCCEEDED(stream->InitializeFromMemory(const_cast<BYTE*>(data), static_cast<DWORD>(size))) &&
+        SUCCEEDED(wic->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnLoad,
+                                               decoder.put())) &&
+        SUCCEEDED(decoder->GetFrame(0, frame.put())) &&
+        SUCCEEDED(wic->CreateFormatConverter(converter.put())) &&
+        SUCCEEDED(converter->Initialize(frame.get(), GUID_WICPixelFormat32bppPBGRA,
+                                        WICBitmapDitherTypeNone, nullptr, 0.0,
+                                        WICBitmapPaletteTypeCustom)) &&
+        SUCCEEDED(wic->CreateBitmapFromSource(converter.get(), WICBitmapCacheOnLoad, bitmap.put()))) {
+      bitmap->GetSize(&w, &h);
+    }
   }
-  if (converter) converter->Release();
-  if (frame) frame->Release();
-  if (decoder) decoder->Release();
-  if (stream) stream->Release();
-  if (bitmap == nullptr) return nullptr;
-  return new WicBitmap(bitmap, static_cast<int32_t>(w), static_cast<int32_t>(h));
+  if (!bitmap) return nullptr;
+  return new WicBitmap(std::move(bitmap), static_cast<int32_t>(w), static_cast<int32_t>(h));
 }
 
-WicBitmap::WicBitmap(IWICBitmap* bitmap, int32_t width, int32_t height)
-    : wic_(bitmap), width_(width), height_(height) {}
+WicBitmap::WicBitmap(ComPtr<IWICBitmap> bitmap, int32_t width, int32_t height)
+    : wic_(std::move(bitmap)), width_(width), height_(height) {}
 
-WicBitmap::~WicBitmap() {
-  if (d2d_ != nullptr) d2d_->Release();
-  wic_->Release();
-}
+WicBitmap::~WicBitmap() = default;
 
 ID2D1Bitmap* WicBitmap::bitmapFor(ID2D1RenderTarget* target, uint64_t targetSerial) {
-  if (d2d_ != nullptr && d2dSerial_ == targetSerial) return d2d_;
-  if (d2d_ != nullptr) d2d_->Release();
-  d2d_ = nullptr;
-  if (FAILED(target->CreateBitmapFromWicBitmap(wic_, nullptr, &d2d_))) d2d_ = nullptr;
+  if (d2d_ && d2dSerial_ == targetSerial) return d2d_.get();
+  if (FAILED(target->CreateBitmapFromWicBitmap(wic_.get(), nullptr, d2d_.put()))) d2d_.reset();
   d2dSerial_ = targetSerial;
-  return d2d_;
+  return d2d_.get();
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "gui/toolkit/IPlatformBitmap.h"
+#include "gui/toolkit/win32/ComPtr.h"
 
 struct ID2D1Bitmap;
 struct ID2D1RenderTarget;
@@ -12,7 +13,7 @@ struct IWICBitmap;
 // bitmap made from it for the render target last drawn into.
 class WicBitmap : public IPlatformBitmap {
  public:
-  WicBitmap(IWICBitmap* bitmap, int32_t width, int32_t height);
+  WicBitmap(ComPtr<IWICBitmap> bitmap, int32_t width, int32_t height);
   ~WicBitmap() override;
   WicBitmap(const WicBitmap&) = delete;
   WicBitmap& operator=(const WicBitmap&) = delete;
@@ -23,9 +24,9 @@ class WicBitmap : public IPlatformBitmap {
   ID2D1Bitmap* bitmapFor(ID2D1RenderTarget* target, uint64_t targetSerial);
 
  private:
-  IWICBitmap* wic_;
+  ComPtr<IWICBitmap> wic_;
   int32_t width_;
   int32_t height_;
-  ID2D1Bitmap* d2d_ = nullptr;
+  ComPtr<ID2D1Bitmap> d2d_;
   uint64_t d2dSerial_ = 0;
 };

@@ -3,6 +3,8 @@
 #include <d2d1.h>
 #include <windowsx.h>
 
+#include <utility>
+
 #include "gui/toolkit/IPlatformFrameCallback.h"
 #include "gui/toolkit/win32/D2DDrawContext.h"
 #include "gui/toolkit/win32/D2DFactories.h"
@@ -85,13 +87,13 @@ bool Win32Frame::open(HWND parent) {
   const D2D1_RENDER_TARGET_PROPERTIES props = D2D1::RenderTargetProperties(
       D2D1_RENDER_TARGET_TYPE_DEFAULT, D2D1::PixelFormat(DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_IGNORE),
       96.0f, 96.0f);
-  if (FAILED(D2DFactories::d2d()->CreateDCRenderTarget(&props, &target_))) return false;
+  if (FAILED(D2DFactories::d2d()->CreateDCRenderTarget(&props, target_.put()))) return false;
   return true;
 }
 
 Win32Frame::~Win32Frame() {
   if (textEdit_ != nullptr) textEdit_->detach();
-  if (target_ != nullptr) target_->Release();
+  target_.reset();
   if (hwnd_ != nullptr && IsWindow(hwnd_)) {
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
     DestroyWindow(hwnd_);
@@ -129,10 +131,10 @@ void Win32Frame::paint() {
   HDC dc = BeginPaint(hwnd_, &ps);
   RECT client;
   GetClientRect(hwnd_, &client);
-  if (dc != nullptr && target_ != nullptr && SUCCEEDED(target_->BindDC(dc, &client))) {
+  if (dc != nullptr && target_ && SUCCEEDED(target_->BindDC(dc, &client))) {
     const CRect area(0, 0, client.right, client.bottom);
     const CRect update(ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom);
-    D2DDrawContext context(target_, area);
+    D2DDrawContext context(target_.get(), area);
     context.beginDraw();
     callback_->platformDrawRect(&context, update);
     context.endDraw();
@@ -236,10 +238,10 @@ LRESULT Win32Frame::handle(UINT message, WPARAM wParam, LPARAM lParam) {
 IPlatformTextEdit* Win32Frame::createTextEdit(IPlatformTextEditCallback* callback,
                                               const PlatformTextEditDesc& desc) {
   if (textEdit_ != nullptr || hwnd_ == nullptr) return nullptr;
-  HBITMAP background = renderArea(desc.rect);
+  GdiObject<HBITMAP> background = renderArea(desc.rect);
   auto* edit = new Win32TextEdit(this, callback);
   textEdit_ = edit;
-  if (!edit->create(hwnd_, desc, background)) {
+  if (!edit->create(hwnd_, desc, std::move(background))) {
     delete edit;
     return nullptr;
   }
@@ -250,15 +252,15 @@ void Win32Frame::textEditClosed(Win32TextEdit* edit) {
   if (edit == textEdit_) textEdit_ = nullptr;
 }
 
-HBITMAP Win32Frame::renderArea(const CRect& rect) {
+GdiObject<HBITMAP> Win32Frame::renderArea(const CRect& rect) {
   RECT client;
   GetClientRect(hwnd_, &client);
   const int w = static_cast<int>(rect.getWidth());
   const int h = static_cast<int>(rect.getHeight());
-  if (target_ == nullptr || w <= 0 || h <= 0 || client.right <= 0 || client.bottom <= 0) return nullptr;
-  HDC screen = GetDC(hwnd_);
-  HDC frameDc = CreateCompatibleDC(screen);
-  HDC areaDc = CreateCompatibleDC(screen);
+  if (!target_ || w <= 0 || h <= 0 || client.right <= 0 || client.bottom <= 0) return nullptr;
+  const WindowDc screen(GetDC(hwnd_), GdiReleaseDc{hwnd_});
+  const MemoryDc frameDc(CreateCompatibleDC(screen.get()));
+  const MemoryDc areaDc(CreateCompatibleDC(screen.get()));
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
   info.bmiHeader.biWidth = client.right;
@@ -266,32 +268,26 @@ HBITMAP Win32Frame::renderArea(const CRect& rect) {
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   void* bits = nullptr;
-  HBITMAP frameBitmap = CreateDIBSection(frameDc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HBITMAP area = CreateCompatibleBitmap(screen, w, h);
+  const GdiObject<HBITMAP> frameBitmap(
+      CreateDIBSection(frameDc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  GdiObject<HBITMAP> area(CreateCompatibleBitmap(screen.get(), w, h));
   bool ok = false;
   if (frameBitmap != nullptr && area != nullptr) {
-    HGDIOBJ oldFrame = SelectObject(frameDc, frameBitmap);
-    HGDIOBJ oldArea = SelectObject(areaDc, area);
+    HGDIOBJ oldFrame = SelectObject(frameDc.get(), frameBitmap.get());
+    HGDIOBJ oldArea = SelectObject(areaDc.get(), area.get());
     // The whole frame's coordinates, drawing only the area.
-    if (SUCCEEDED(target_->BindDC(frameDc, &client))) {
-      D2DDrawContext context(target_, CRect(0, 0, client.right, client.bottom));
+    if (SUCCEEDED(target_->BindDC(frameDc.get(), &client))) {
+      D2DDrawContext context(target_.get(), CRect(0, 0, client.right, client.bottom));
       context.beginDraw();
       callback_->platformDrawRect(&context, rect);
       ok = context.endDraw();
     }
     GdiFlush();
-    ok = ok && BitBlt(areaDc, 0, 0, w, h, frameDc, static_cast<int>(rect.left), static_cast<int>(rect.top),
-                      SRCCOPY) != FALSE;
-    SelectObject(frameDc, oldFrame);
-    SelectObject(areaDc, oldArea);
+    ok = ok && BitBlt(areaDc.get(), 0, 0, w, h, frameDc.get(), static_cast<int>(rect.left),
+                      static_cast<int>(rect.top), SRCCOPY) != FALSE;
+    SelectObject(frameDc.get(), oldFrame);
+    SelectObject(areaDc.get(), oldArea);
   }
-  if (frameBitmap != nullptr) DeleteObject(frameBitmap);
-  DeleteDC(frameDc);
-  DeleteDC(areaDc);
-  ReleaseDC(hwnd_, screen);
-  if (!ok && area != nullptr) {
-    DeleteObject(area);
-    area = nullptr;
-  }
+  if (!ok) area.reset();
   return area;
 }

@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include "gui/toolkit/IPlatformFrame.h"
+#include "gui/toolkit/win32/ComPtr.h"
+#include "gui/toolkit/win32/GdiHandles.h"
 
 struct ID2D1DCRenderTarget;
 class Win32TextEdit;
@@ -35,12 +37,12 @@ class Win32Frame : public IPlatformFrame {
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
   void paint();
   // What the frame shows under `rect`, as a bitmap of that size.
-  HBITMAP renderArea(const CRect& rect);
+  GdiObject<HBITMAP> renderArea(const CRect& rect);
 
   IPlatformFrameCallback* callback_;
   CRect size_;
   HWND hwnd_ = nullptr;
-  ID2D1DCRenderTarget* target_ = nullptr;
+  ComPtr<ID2D1DCRenderTarget> target_;
   bool tracking_ = false;
   Win32TextEdit* textEdit_ = nullptr;
 };

@@ -41,7 +41,8 @@ void freeOwned(HWND hwnd) {
 Win32TextEdit::Win32TextEdit(Win32Frame* frame, IPlatformTextEditCallback* callback)
     : frame_(frame), callback_(callback) {}
 
-bool Win32TextEdit::create(HWND parent, const PlatformTextEditDesc& desc, HBITMAP background) {
+bool Win32TextEdit::create(HWND parent, const PlatformTextEditDesc& desc,
+                           GdiObject<HBITMAP> background) {
   parent_ = parent;
   DWORD style = WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL | ES_LEFT;
   if (desc.align == kCenterText) style = (style & ~ES_LEFT) | ES_CENTER;
@@ -50,10 +51,7 @@ bool Win32TextEdit::create(HWND parent, const PlatformTextEditDesc& desc, HBITMA
                static_cast<LONG>(desc.rect.right), static_cast<LONG>(desc.rect.bottom)};
   hwnd_ = CreateWindowExW(0, L"EDIT", L"", style, r.left, r.top, r.right - r.left,
                           r.bottom - r.top, parent, nullptr, ownModule(), nullptr);
-  if (hwnd_ == nullptr) {
-    if (background != nullptr) DeleteObject(background);
-    return false;
-  }
+  if (hwnd_ == nullptr) return false;
   SetPropW(hwnd_, kOldProc,
            reinterpret_cast<HANDLE>(SetWindowLongPtrW(hwnd_, GWLP_WNDPROC,
                                                       reinterpret_cast<LONG_PTR>(&editProc))));
@@ -71,8 +69,9 @@ bool Win32TextEdit::create(HWND parent, const PlatformTextEditDesc& desc, HBITMA
   }
   if (font != nullptr) SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   if (background != nullptr) {
-    SetPropW(hwnd_, kOwnBitmap, background);
-    brush_ = CreatePatternBrush(background);
+    HBITMAP bitmap = background.release();  // the window's from here on
+    SetPropW(hwnd_, kOwnBitmap, bitmap);
+    brush_ = CreatePatternBrush(bitmap);
     if (brush_ != nullptr) SetPropW(hwnd_, kOwnBrush, brush_);
   }
   color_ = RGB(desc.textColor.red, desc.textColor.green, desc.textColor.blue);

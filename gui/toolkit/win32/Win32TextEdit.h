@@ -5,6 +5,7 @@
 #include <string>
 
 #include "gui/toolkit/IPlatformTextEdit.h"
+#include "gui/toolkit/win32/GdiHandles.h"
 
 class IPlatformTextEditCallback;
 class Win32Frame;
@@ -21,7 +22,7 @@ class Win32TextEdit : public IPlatformTextEdit {
   Win32TextEdit& operator=(const Win32TextEdit&) = delete;
 
   // `background`: painted behind the text; the box takes it over.
-  bool create(HWND parent, const PlatformTextEditDesc& desc, HBITMAP background);
+  bool create(HWND parent, const PlatformTextEditDesc& desc, GdiObject<HBITMAP> background);
   std::string getText() const override;
   HWND getWindow() const { return hwnd_; }
 
