@@ -7,13 +7,11 @@
 #include "gui/toolkit/IPlatformFont.h"
 
 #ifdef _WIN32
+#include <dwrite.h>
 #include <windows.h>
 
 #include "gui/toolkit/win32/ComPtr.h"
 #include "gui/toolkit/win32/GdiHandles.h"
-struct IDWriteFactory;
-struct IDWriteFontCollection;
-struct IDWriteTextFormat;
 #else
 #include "gui/toolkit/cairo/CairoHandles.h"
 #endif
@@ -22,7 +20,8 @@ struct IDWriteTextFormat;
 // platform font of a font description. Windows draws it with DirectWrite
 // from a custom collection over the resource and keeps a GDI font of the
 // same family (registered from the file beside the manual) for native edit
-// boxes; Linux draws the same resource with FreeType through cairo.
+// boxes; Linux draws the same resource with FreeType through cairo. The
+// drawing lives in one source file per platform.
 class ZTKCoreTextFont : public IPlatformFont, public IFontPainter {
  public:
   static constexpr int32_t kResourceId = 111;
@@ -63,6 +62,16 @@ class ZTKCoreTextFont : public IPlatformFont, public IFontPainter {
   static std::string fontFilePathFromRegistry();
 
  private:
+  static constexpr uint32_t kMaxPathChars = 1024;
+
+  // Null gives an empty string; at most kMaxPathChars characters.
+  static std::wstring widenPath(const char* text);
+  // The system's narrow code page to and from UTF-16: Windows' ANSI page;
+  // on Linux bytes as they are one way and UTF-8 the other.
+  static std::wstring widenCodePage(const char* text);
+  static std::string narrowPath(const uint16_t* text);
+  // The GDI font for native edit boxes; nothing on Linux.
+  void makeNativeFont();
   bool prepare(CDrawContext* context);
 
   std::wstring path_;
