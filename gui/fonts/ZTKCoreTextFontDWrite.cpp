@@ -10,18 +10,9 @@
 #include "gui/toolkit/CDrawContext.h"
 #include "gui/toolkit/win32/D2DDrawContext.h"
 #include "gui/toolkit/win32/D2DFactories.h"
+#include "platform/Utf16.h"
 
 namespace {
-
-std::wstring utf16(const char* utf8) {
-  std::wstring out;
-  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
-  if (n > 1) {
-    out.resize(static_cast<size_t>(n - 1));
-    MultiByteToWideChar(CP_UTF8, 0, utf8, -1, &out[0], n);
-  }
-  return out;
-}
 
 // The layout box given to DirectWrite: far larger than any label.
 constexpr float kLayoutWidth = 8192.0f;
@@ -29,25 +20,10 @@ constexpr float kLayoutHeight = 1024.0f;
 
 }  // namespace
 
-std::wstring ZTKCoreTextFont::widenCodePage(const char* text) {
-  std::wstring out;
-  const int n = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
-  if (n > 1) {
-    out.resize(static_cast<size_t>(n - 1));
-    MultiByteToWideChar(CP_ACP, 0, text, -1, &out[0], n);
-  }
-  return out;
-}
+std::wstring ZTKCoreTextFont::widenCodePage(const char* text) { return utf16::fromCodePage(text); }
 
 std::string ZTKCoreTextFont::narrowPath(const uint16_t* wide) {
-  std::string narrow;
-  const auto* text = reinterpret_cast<const wchar_t*>(wide);
-  const int n = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  if (n > 1) {
-    narrow.resize(static_cast<size_t>(n - 1));
-    WideCharToMultiByte(CP_ACP, 0, text, -1, &narrow[0], n, nullptr, nullptr);
-  }
-  return narrow;
+  return utf16::toCodePage(reinterpret_cast<const wchar_t*>(wide));
 }
 
 void ZTKCoreTextFont::makeNativeFont() {
@@ -111,7 +87,7 @@ void ZTKCoreTextFont::drawString(CDrawContext* context, const char* utf8, const 
                                  bool antialias) {
   if (utf8 == nullptr || *utf8 == '\0' || !prepare(context)) return;
   auto* d2d = static_cast<D2DDrawContext*>(context);
-  const std::wstring text = utf16(utf8);
+  const std::wstring text = utf16::fromUtf8(utf8);
   ComPtr<IDWriteTextLayout> layout;
   if (FAILED(factory_->CreateTextLayout(text.c_str(), static_cast<UINT32>(text.size()),
                                         format_.get(), kLayoutWidth, kLayoutHeight, layout.put())))
@@ -124,7 +100,7 @@ void ZTKCoreTextFont::drawString(CDrawContext* context, const char* utf8, const 
 
 CCoord ZTKCoreTextFont::getStringWidth(CDrawContext* context, const char* utf8, bool) {
   if (utf8 == nullptr || *utf8 == '\0' || !prepare(context)) return 0;
-  const std::wstring text = utf16(utf8);
+  const std::wstring text = utf16::fromUtf8(utf8);
   ComPtr<IDWriteTextLayout> layout;
   if (FAILED(factory_->CreateTextLayout(text.c_str(), static_cast<UINT32>(text.size()),
                                         format_.get(), kLayoutWidth, kLayoutHeight, layout.put())))

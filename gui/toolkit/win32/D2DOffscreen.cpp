@@ -8,6 +8,7 @@
 
 #include "gui/toolkit/win32/D2DDrawContext.h"
 #include "gui/toolkit/win32/D2DFactories.h"
+#include "platform/Utf16.h"
 
 std::unique_ptr<COffscreenContext> COffscreenContext::create(int32_t width, int32_t height) {
   IWICImagingFactory* wic = D2DFactories::wic();
@@ -60,11 +61,8 @@ bool D2DOffscreen::getPixels(std::vector<uint8_t>* rgba) {
 bool D2DOffscreen::writePNG(const char* path) {
   IWICImagingFactory* wic = D2DFactories::wic();
   if (wic == nullptr || path == nullptr) return false;
-  std::wstring wide;
-  const int n = MultiByteToWideChar(CP_UTF8, 0, path, -1, nullptr, 0);
-  if (n <= 1) return false;
-  wide.resize(static_cast<size_t>(n - 1));
-  MultiByteToWideChar(CP_UTF8, 0, path, -1, &wide[0], n);
+  const std::wstring wide = utf16::fromUtf8(path);
+  if (wide.empty()) return false;
   ComPtr<IWICStream> stream;
   ComPtr<IWICBitmapEncoder> encoder;
   ComPtr<IWICBitmapFrameEncode> frame;

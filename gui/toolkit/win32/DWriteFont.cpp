@@ -8,18 +8,9 @@
 #include "gui/toolkit/CFontDesc.h"
 #include "gui/toolkit/win32/D2DDrawContext.h"
 #include "gui/toolkit/win32/D2DFactories.h"
+#include "platform/Utf16.h"
 
 namespace {
-
-std::wstring utf16(const char* utf8) {
-  std::wstring out;
-  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
-  if (n > 1) {
-    out.resize(static_cast<size_t>(n - 1));
-    MultiByteToWideChar(CP_UTF8, 0, utf8, -1, &out[0], n);
-  }
-  return out;
-}
 
 constexpr float kLayoutWidth = 8192.0f;
 constexpr float kLayoutHeight = 1024.0f;
@@ -54,7 +45,7 @@ IPlatformFont* IPlatformFont::create(const char* name, CCoord size, int32_t styl
   ComPtr<IDWriteFontCollection> fonts;
   if (FAILED(factory->GetSystemFontCollection(fonts.put(), FALSE))) return nullptr;
   std::wstring family;
-  ComPtr<IDWriteFont> font = findFont(fonts.get(), utf16(name), weight, slant, &family);
+  ComPtr<IDWriteFont> font = findFont(fonts.get(), utf16::fromUtf8(name), weight, slant, &family);
   fonts.reset();
   if (!font) return nullptr;
   DWRITE_FONT_METRICS m{};
@@ -82,7 +73,7 @@ void DWriteFont::drawString(CDrawContext* context, const char* utf8, const CPoin
                             bool antialias) {
   auto* d2d = dynamic_cast<D2DDrawContext*>(context);
   if (d2d == nullptr || utf8 == nullptr || *utf8 == '\0') return;
-  const std::wstring text = utf16(utf8);
+  const std::wstring text = utf16::fromUtf8(utf8);
   ComPtr<IDWriteTextLayout> layout;
   if (FAILED(D2DFactories::dwrite()->CreateTextLayout(text.c_str(), static_cast<UINT32>(text.size()),
                                                       format_.get(), kLayoutWidth, kLayoutHeight,
@@ -97,7 +88,7 @@ void DWriteFont::drawString(CDrawContext* context, const char* utf8, const CPoin
 
 CCoord DWriteFont::getStringWidth(CDrawContext*, const char* utf8, bool) {
   if (utf8 == nullptr || *utf8 == '\0' || D2DFactories::dwrite() == nullptr) return 0;
-  const std::wstring text = utf16(utf8);
+  const std::wstring text = utf16::fromUtf8(utf8);
   ComPtr<IDWriteTextLayout> layout;
   if (FAILED(D2DFactories::dwrite()->CreateTextLayout(text.c_str(), static_cast<UINT32>(text.size()),
                                                       format_.get(), kLayoutWidth, kLayoutHeight,
