@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "base/ParameterIndex.h"
+#include "platform/Registry.h"
 
 class MeterSettingsStore {
  public:
@@ -14,7 +15,7 @@ class MeterSettingsStore {
   static constexpr int kModeGlobal = 0;
   static constexpr int kModeSession = 1;
   static constexpr int kModeInstance = 2;
-  static constexpr const char* kKeyPath = "SOFTWARE\\Orbelune\\RARORAVAZ300";
+  static constexpr const char* kKeyPath = registry::kSettingsKey;
 
   // True for the 27 engine indices, which all have a registry value.
   static bool hasSetting(int32_t index);

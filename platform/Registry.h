@@ -8,6 +8,10 @@
 
 namespace registry {
 
+// The key under HKEY_CURRENT_USER that holds the plug-in's settings and the
+// manual's path; users' registries keep it, so it never changes.
+constexpr const char* kSettingsKey = "SOFTWARE\\Orbelune\\RARORAVAZ300";
+
 // The value types we read and write (Windows numbering).
 enum ValueType : uint32_t { kNone = 0, kString = 1, kBinary = 3, kDword = 4 };
 

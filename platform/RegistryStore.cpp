@@ -21,6 +21,9 @@
 namespace registry {
 namespace {
 
+// Under the user's and each system configuration folder.
+constexpr const char* kStoreFolder = "/ZTK Morvane/registry";
+
 struct Value {
   std::string name;
   uint32_t type = 0;
@@ -51,7 +54,7 @@ std::string storeRoot() {
     if (home == nullptr || home[0] == '\0') return std::string();
     base = std::string(home) + "/.config";
   }
-  return base + "/ZTK Morvane/registry";
+  return base + kStoreFolder;
 }
 
 bool equalsNoCase(const std::string& a, const char* b) {
@@ -114,7 +117,7 @@ std::vector<std::string> systemRoots() {
     size_t end = list.find(':', start);
     if (end == std::string::npos) end = list.size();
     const std::string dir = list.substr(start, end - start);
-    if (!dir.empty() && dir[0] == '/') roots.push_back(dir + "/ZTK Morvane/registry");
+    if (!dir.empty() && dir[0] == '/') roots.push_back(dir + kStoreFolder);
     start = end + 1;
   }
   return roots;

@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr const char* kKey = "SOFTWARE\\Orbelune\\RARORAVAZ300";
 constexpr uint32_t kPathBytes = 2050;
 
 }  // namespace
@@ -49,7 +48,7 @@ std::string ManualLauncher::readManualPath() {
   std::vector<char16_t> path(kPathBytes / 2 + 1, 0);
   uint32_t type = 0;
   uint32_t size = 0;
-  if (!registry::readValue(kKey, "ManualPath", path.data(), kPathBytes, &type, &size)) return {};
+  if (!registry::readValue(registry::kSettingsKey, "ManualPath", path.data(), kPathBytes, &type, &size)) return {};
   return utf8::fromUtf16(path.data(), path.size());
 }
 

@@ -20,8 +20,8 @@ std::string ZTKCoreTextFont::fontFilePathFromRegistry() {
   std::vector<uint16_t> wide(kMaxPathChars + 1, 0);
   uint32_t type = 0;
   uint32_t size = 0;
-  if (!registry::readValue("SOFTWARE\\Orbelune\\RARORAVAZ300", "ManualPath", wide.data(),
-                           kMaxPathChars * 2, &type, &size))
+  if (!registry::readValue(registry::kSettingsKey, "ManualPath", wide.data(), kMaxPathChars * 2,
+                           &type, &size))
     return fontFilePath(std::string());
   wide[kMaxPathChars] = 0;
   return fontFilePath(narrowPath(wide.data()));
