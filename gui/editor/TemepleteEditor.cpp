@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "base/ParameterRanges.h"
 #include "core/Templete.h"
 #include "gui/editor/MyFrame.h"
 #include "gui/editor/ParentWindow.h"
@@ -21,8 +22,6 @@ namespace {
 constexpr int kFiltersExpandedHeight = 53;
 constexpr int kLabelExpandedHeight = 39;
 constexpr int kCollapsedHeight = 13;
-
-int rounded(float v) { return static_cast<int>(v + 0.5f); }
 
 }  // namespace
 
@@ -221,9 +220,9 @@ void TemepleteEditor::selectMeter(float value) {
 void TemepleteEditor::layoutStrips(bool resize) {
   Templete* t = templete();
   if (t == nullptr || frame == nullptr) return;
-  const int stripsShown = rounded(t->getParameter(kStrips));
-  const int filtersExpanded = rounded(t->getParameter(kShowFlt));
-  const int labelExpanded = rounded(t->getParameter(kShowLbl));
+  const int stripsShown = ranges::onOff(t->getParameter(kStrips));
+  const int filtersExpanded = ranges::onOff(t->getParameter(kShowFlt));
+  const int labelExpanded = ranges::onOff(t->getParameter(kShowLbl));
   const int labelTop = kMeterHeight + (filtersExpanded ? kFiltersExpandedHeight : kCollapsedHeight);
   const int height =
       stripsShown ? labelTop + (labelExpanded ? kLabelExpandedHeight : kCollapsedHeight) : kMeterHeight;

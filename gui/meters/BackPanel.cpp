@@ -1,5 +1,6 @@
 #include "gui/meters/BackPanel.h"
 
+#include "base/ParameterRanges.h"
 #include "core/Templete.h"
 #include "gui/controls/CAnimKnob4.h"
 #include "gui/controls/CZTKCalibrationControl.h"
@@ -21,8 +22,6 @@ constexpr int32_t kCalibrationTextBitmap = 10016;
 constexpr CCoord kCalibrationFrameHeight = 11;
 constexpr CColor kLabelColor(200, 193, 193, 255);
 
-int32_t rounded(float v) { return static_cast<int32_t>(v + 0.5f); }
-
 }  // namespace
 
 BackPanel::BackPanel(Templete* effect, CControlListener* editor)
@@ -31,7 +30,7 @@ BackPanel::BackPanel(Templete* effect, CControlListener* editor)
 BackPanel::~BackPanel() { close(); }
 
 CRect BackPanel::calibrationRect() const {
-  const bool stripsShown = effect_ != nullptr && rounded(effect_->getParameter(6)) == 1;
+  const bool stripsShown = effect_ != nullptr && ranges::onOff(effect_->getParameter(6)) == 1;
   return CRect(0, 1, stripsShown ? 86 : 581, 12);
 }
 

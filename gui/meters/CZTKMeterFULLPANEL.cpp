@@ -96,14 +96,14 @@ bool CZTKMeterFULLPANEL::open(CFrame* frame, CBitmap* background) {
   trimSlider_->setDefaultValue(0.5f);
   trimSlider_->setValue(param(kTrim));
   trimSlider_->setFineFactor(0.1f);
-  trimSlider_->setActive(rounded(param(kProcess)));
+  trimSlider_->setActive(ranges::onOff(param(kProcess)));
 
   trimText_ = added(container_, new CMyTextEditAH(CRect(530, 146, 578, 161), editor_, kTrimTextTag,
                                                    nullptr, background));
   trimText_->setFont(kNormalFontVerySmall);
   trimText_->setFontColor(kTrimTextColor);
   refreshTrimText();
-  trimText_->setActive(rounded(param(kProcess)));
+  trimText_->setActive(ranges::onOff(param(kProcess)));
 
   auto* process = new CBitmap(kProcessBitmap);
   processButton_ = added(container_, new CZTKOnOffButtonH(CRect(531, 1, 574, 15), editor_, kProcess,
@@ -194,7 +194,7 @@ bool CZTKMeterFULLPANEL::addMeter(CZTKMeter2* meter, bool left) {
 
 void CZTKMeterFULLPANEL::holdVisibleFromParameter() {
   const float hold = effect_ != nullptr ? effect_->getParameter(kHold) : 0.0f;
-  const bool visible = static_cast<int32_t>(hold * 2.0f + 0.5f) != 0;
+  const bool visible = ranges::threeWay(hold) != 0;
   if (leftMeter_ != nullptr) leftMeter_->setHoldVisible(visible);
   if (rightMeter_ != nullptr) rightMeter_->setHoldVisible(visible);
 }
@@ -215,7 +215,7 @@ bool CZTKMeterFULLPANEL::addFrontReference(const ReferenceSettings& s) {
   frontReference_->setWheelStep(s.wheelStep);
   frontReference_->setFineWheelFactor(s.fineWheelFactor);
   refreshFrontReference();
-  frontReference_->setActive(rounded(effect_ != nullptr ? effect_->getParameter(kStrips) : 0.0f));
+  frontReference_->setActive(ranges::onOff(effect_ != nullptr ? effect_->getParameter(kStrips) : 0.0f));
   frontReference_->setHintLabel(hintLabel_);
   return true;
 }
@@ -281,7 +281,7 @@ void CZTKMeterFULLPANEL::show() {
   setValue(meterSelector_, effect_->getParameter(kMeter));
   setValue(trimSlider_, effect_->getParameter(kTrim));
   refreshTrimText();
-  if (trimText_ != nullptr) trimText_->setActive(rounded(effect_->getParameter(kProcess)));
+  if (trimText_ != nullptr) trimText_->setActive(ranges::onOff(effect_->getParameter(kProcess)));
   setValue(processButton_, effect_->getParameter(kProcess));
   setValue(calibration_, effect_->getParameter(kCalibration));
   setValue(stripsButton_, effect_->getParameter(kStrips));
@@ -304,11 +304,11 @@ void CZTKMeterFULLPANEL::setParameter(int32_t index, float value) {
     case kProcess:
       setValue(processButton_, value);
       if (trimSlider_ != nullptr) {
-        trimSlider_->setActive(rounded(value));
+        trimSlider_->setActive(ranges::onOff(value));
         trimSlider_->setDirty(true);
         trimSlider_->invalid();
       }
-      if (trimText_ != nullptr) trimText_->setActive(rounded(value));
+      if (trimText_ != nullptr) trimText_->setActive(ranges::onOff(value));
       break;
     case kTrim:
       setValue(trimSlider_, value);
@@ -322,7 +322,7 @@ void CZTKMeterFULLPANEL::setParameter(int32_t index, float value) {
       setValue(rightLabel_, value);
       break;
     case kHold: {
-      const bool visible = static_cast<int32_t>(value * 2.0f + 0.5f) != 0;
+      const bool visible = ranges::threeWay(value) != 0;
       if (leftMeter_ != nullptr) leftMeter_->setHoldVisible(visible);
       if (rightMeter_ != nullptr) rightMeter_->setHoldVisible(visible);
       setValue(holdSwitch_, value);
@@ -330,7 +330,7 @@ void CZTKMeterFULLPANEL::setParameter(int32_t index, float value) {
     }
     case kStrips:
       setValue(stripsButton_, value);
-      if (frontReference_ != nullptr) frontReference_->setActive(rounded(value));
+      if (frontReference_ != nullptr) frontReference_->setActive(ranges::onOff(value));
       break;
     default: break;
   }

@@ -91,7 +91,6 @@ class CZTKMeterFULLPANEL {
   // Opens the meter's back panel (taking it over); false when it fails.
   bool openBackPanel(BackPanel* backPanel);
   int32_t referenceTag() const { return referenceTag_; }
-  static int32_t rounded(float v) { return static_cast<int32_t>(v + 0.5f); }
   void holdVisibleFromParameter();
 
   bool isOpen_ = false;

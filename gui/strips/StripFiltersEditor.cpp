@@ -1,5 +1,6 @@
 #include "gui/strips/StripFiltersEditor.h"
 
+#include "base/ParameterRanges.h"
 #include "core/ParameterTable.h"
 #include "core/Templete.h"
 #include "gui/controls/CMyTextEditAH.h"
@@ -246,7 +247,7 @@ void StripFiltersEditor::valueChanged(CControl* control) {
 }
 
 void StripFiltersEditor::setProcessState(float value) {
-  const int active = static_cast<int>(value + 0.5f);
+  const int active = ranges::onOff(value);
   for (CZTKOnOffButtonAH* b :
        {static_cast<CZTKOnOffButtonAH*>(procFlt_), hpStat_, lpStat_, hpSlope_, lpSlope_})
     if (b != nullptr) b->setActive(active);
