@@ -64,6 +64,9 @@ class Templete : public CPresetSystemEffect, public MeterOwner {
   PPMmeter* ppmMeter() const { return ppm_.get(); }
   // The engine of a meter type; nullptr when it could not be made.
   MeterEngine* engine(MeterType type) const;
+  // The engine a setting belongs to; nullptr for other indices and for an
+  // engine that could not be made.
+  MeterEngine* engineOwning(int32_t index) const;
   FilterSection* filterSection() const { return filter_.get(); }
   MeterType meterType() const { return static_cast<MeterType>(meterType_.load()); }
   int calibrationMode() const { return calibrationMode_.load(); }
@@ -95,8 +98,6 @@ class Templete : public CPresetSystemEffect, public MeterOwner {
   bool pinConnected(int32_t pin, bool output);
   float* rightOutput(float** outputs);
   void measure(float** channels, int32_t frames, bool stereo);
-  // The engine a setting belongs to; nullptr when it could not be made.
-  MeterEngine* engineOwning(int32_t index) const;
   // Calls f on each engine that exists, in the order RMS, VU, PPM.
   template <typename F>
   void forEachEngine(F f) {

@@ -8,9 +8,7 @@
 
 #include "core/ParameterTable.h"
 #include "core/Templete.h"
-#include "meters/PPMmeter.h"
-#include "meters/RMSMeter.h"
-#include "meters/VUmeter.h"
+#include "meters/MeterEngine.h"
 
 namespace {
 
@@ -68,12 +66,7 @@ void Invariants::checkParameters(Templete& effect) {
     if (!params::isEngineIndex(i)) continue;
     require(inUnitRange(effect.getParameter(i)), "engine setting outside 0..1");
     auto text = hostText(64);
-    if (i <= params::kRmsLast && effect.rmsMeter() != nullptr)
-      effect.rmsMeter()->getParameterDisplay(i, text.get());
-    else if (i >= params::kVuFirst && i <= params::kVuLast && effect.vuMeter() != nullptr)
-      effect.vuMeter()->getParameterDisplay(i, text.get());
-    else if (i >= params::kPpmFirst && effect.ppmMeter() != nullptr)
-      effect.ppmMeter()->getParameterDisplay(i, text.get());
+    if (MeterEngine* e = effect.engineOwning(i)) e->getParameterDisplay(i, text.get());
     require(text[0] == kFill || terminated(text.get(), 64), "engine display not terminated");
   }
   require(terminated(effect.stripLabel(), Templete::kLabelBytes), "strip label not terminated");

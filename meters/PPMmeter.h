@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "base/ParameterIndex.h"
+#include "base/Relaxed.h"
 #include "meters/MeterEngine.h"
 #include "meters/MeterFrontEnd.h"
 #include "meters/MeterOwner.h"
@@ -15,7 +16,6 @@ class PPMmeter : public MeterEngine {
  public:
   static constexpr int32_t kFirstParam = params::kPpmFirst;
   static constexpr int32_t kLastParam = params::kPpmLast;
-  // History arrays: level, hold, then the over LEDs.
 
   explicit PPMmeter(MeterOwner* owner);
   ~PPMmeter() override;
@@ -89,6 +89,7 @@ class PPMmeter : public MeterEngine {
 
   MeterSettings settings_;
   MeterFrontEnd frontEnd_;
+  // History arrays: level, hold, then the over LEDs.
   OverLagHistory history_;
   Relaxed<float> sampleRate_{44100.0f};
   Relaxed<float> holdValue_{0.0f};

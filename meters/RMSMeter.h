@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "base/ParameterIndex.h"
+#include "base/Relaxed.h"
 #include "meters/MeterEngine.h"
 #include "meters/MeterFrontEnd.h"
 #include "meters/MeterOwner.h"
@@ -15,7 +16,6 @@ class RMSMeter : public MeterEngine {
  public:
   static constexpr int32_t kFirstParam = params::kRmsFirst;
   static constexpr int32_t kLastParam = params::kRmsLast;
-  // History arrays: level, hold, mean square, then the over LEDs.
 
   explicit RMSMeter(MeterOwner* owner);
   ~RMSMeter() override;
@@ -92,6 +92,7 @@ class RMSMeter : public MeterEngine {
 
   MeterSettings settings_;
   MeterFrontEnd frontEnd_;
+  // History arrays: level, hold, mean square, then the over LEDs.
   OverLagHistory history_;
   Relaxed<float> sampleRate_{44100.0f};
   Relaxed<float> holdValue_{0.0f};

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "base/ParameterIndex.h"
+#include "base/Relaxed.h"
 #include "meters/MeterEngine.h"
 #include "meters/MeterFrontEnd.h"
 #include "meters/MeterOwner.h"
@@ -17,7 +18,7 @@ class VUmeter : public MeterEngine {
   static constexpr int32_t kFirstParam = params::kVuFirst;
   static constexpr int32_t kLastParam = params::kVuLast;
   static constexpr double kRest = -0.05;
-  // History arrays: needle, hold, then the over LEDs.
+  // The VU reads a needle where the others read a level.
   static constexpr Readout kNeedle = kLevel;
 
   explicit VUmeter(MeterOwner* owner);
@@ -94,6 +95,7 @@ class VUmeter : public MeterEngine {
 
   MeterSettings settings_;
   MeterFrontEnd frontEnd_;
+  // History arrays: needle, hold, then the over LEDs.
   OverLagHistory history_;
   NeedleBank banks_[2];
   Relaxed<float> sampleRate_{44100.0f};

@@ -1,5 +1,6 @@
 #include "gui/meters/BackPanel.h"
 
+#include "base/ParameterIndex.h"
 #include "base/ParameterRanges.h"
 #include "core/Templete.h"
 #include "gui/controls/CAnimKnob4.h"
@@ -11,9 +12,7 @@
 #include "gui/toolkit/CFrame.h"
 #include "gui/toolkit/CMovieBitmap.h"
 #include "gui/toolkit/CTextLabel.h"
-#include "meters/PPMmeter.h"
-#include "meters/RMSMeter.h"
-#include "meters/VUmeter.h"
+#include "meters/MeterEngine.h"
 
 namespace {
 
@@ -36,26 +35,18 @@ CRect BackPanel::calibrationRect() const {
 
 float BackPanel::engineParameter(Templete* effect, int32_t index) {
   if (effect == nullptr) return 0.0f;
-  if (index >= RMSMeter::kFirstParam && index <= RMSMeter::kLastParam)
-    return effect->rmsMeter() != nullptr ? effect->rmsMeter()->getParameter(index) : 0.0f;
-  if (index >= VUmeter::kFirstParam && index <= VUmeter::kLastParam)
-    return effect->vuMeter() != nullptr ? effect->vuMeter()->getParameter(index) : 0.0f;
-  if (index >= PPMmeter::kFirstParam && index <= PPMmeter::kLastParam)
-    return effect->ppmMeter() != nullptr ? effect->ppmMeter()->getParameter(index) : 0.0f;
-  return effect->getParameter(index);
+  if (!params::isEngineIndex(index)) return effect->getParameter(index);
+  MeterEngine* e = effect->engineOwning(index);
+  return e != nullptr ? e->getParameter(index) : 0.0f;
 }
 
 void BackPanel::engineDisplay(Templete* effect, int32_t index, char* text) {
   text[0] = '\0';
   if (effect == nullptr) return;
-  if (index >= RMSMeter::kFirstParam && index <= RMSMeter::kLastParam) {
-    if (effect->rmsMeter() != nullptr) effect->rmsMeter()->getParameterDisplay(index, text);
-  } else if (index >= VUmeter::kFirstParam && index <= VUmeter::kLastParam) {
-    if (effect->vuMeter() != nullptr) effect->vuMeter()->getParameterDisplay(index, text);
-  } else if (index >= PPMmeter::kFirstParam && index <= PPMmeter::kLastParam) {
-    if (effect->ppmMeter() != nullptr) effect->ppmMeter()->getParameterDisplay(index, text);
-  } else {
+  if (!params::isEngineIndex(index)) {
     effect->getParameterDisplay(index, text);
+  } else if (MeterEngine* e = effect->engineOwning(index)) {
+    e->getParameterDisplay(index, text);
   }
 }
 
