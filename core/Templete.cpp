@@ -95,6 +95,8 @@ Templete::Templete(vst::HostCallback audioMaster)
   // The editor comes with the editor layer; without one the flag stays clear.
   setFlag(vst::effFlagsHasEditor, editor_ != nullptr);
 
+  // Suspend, resume, suspend: the order the effect has always gone through at
+  // construction; it leaves every part reset at the rate and suspended.
   suspend();
   resume();
   suspend();
@@ -636,6 +638,8 @@ void Templete::processMono(float** inputs, float** outputs, int32_t frames) {
 
 void Templete::publishTiming(int32_t frames) {
   double now = 0.0;
+  // Milliseconds to seconds through the float 0.001 on purpose: block times keep
+  // the rounding they have always had.
   if (editor_ != nullptr && editor_->isOpen())
     now = static_cast<double>(editor_->getTicks()) * static_cast<double>(0.001f);
   blockTime_.store(now);

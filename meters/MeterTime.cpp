@@ -84,6 +84,7 @@ double attackCoefficient(double rate, double ms) {
   return 1.0 - std::pow(0.01, 1.0 / (rate * ms * 0.001));
 }
 
+// The return time is how long the level takes to fall to 1/16 (24 dB down).
 double returnCoefficient(double rate, double ms) {
   return 1.0 - std::pow(0.0625, 1.0 / (rate * ms * 0.001));
 }

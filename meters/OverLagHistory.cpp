@@ -19,6 +19,8 @@ void OverLagHistory::setOverTag(float v) {
 }
 
 void OverLagHistory::resetForSampleRate(float rate) {
+  // Samples per millisecond through the float 0.001 on purpose: the tick keeps
+  // the length it has always had at every rate.
   const int perTick = static_cast<int>(metertime::usableRate(rate) * 0.001f);
   samplesPerTick_.store(perTick > 0 ? perTick : 1);
   tick_ = 0;

@@ -21,6 +21,8 @@ float rmsCoefficientFor(double rate, double ms) {
   const float seconds = static_cast<float>(ms * 0.001);
   if (seconds < 1e-5f) return 1.0f;
   const float samples = static_cast<float>(seconds * static_cast<float>(rate));
+  // 0.109 is the meter's calibration constant, not a derived value: the mean
+  // square falls to 0.109 squared over the integration time.
   return static_cast<float>(1.0 - std::pow(0.109, 2.0 / samples));
 }
 

@@ -110,6 +110,7 @@ void VUmeter::resetForSampleRate() {
   for (NeedleBank& bank : banks_) bank.setRate(rate);
   retune();
   holdLength_.store(static_cast<float>(static_cast<double>(rate) * holdTimeMs_.load() * 0.001));
+  // The hold falls to 1/16 in one integration time, as the return of the other meters does.
   holdDecay_.store(1.0 - std::pow(0.0625, 1.0 / (rate * integrationMs_.load() * 0.001)));
   for (int c = 0; c < 2; ++c) {
     needle_[c].store(kRest);

@@ -11,6 +11,7 @@
 extern "C" PLUGIN_EXPORT vst::AEffect* VST_CALL VSTPluginMain(vst::HostCallback host) {
   if (host == nullptr) return nullptr;
   try {
+    // Asked twice on purpose: hosts have always seen two version requests at load.
     if (host(nullptr, vst::audioMasterVersion, 0, 0, nullptr, 0.0f) == 0) return nullptr;
     if (host(nullptr, vst::audioMasterVersion, 0, 0, nullptr, 0.0f) == 0) return nullptr;
     return createPlugin(host);
