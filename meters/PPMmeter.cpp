@@ -120,9 +120,11 @@ void PPMmeter::clearReadouts() {
 
 double PPMmeter::readValue(double fraction, Readout what, int channel) {
   const int c = channel & 1;
-  if (what == kHold) return readValue(fraction, hold(c), previousHold(c), history_.history(kHold * 2 + c));
+  if (what == kHold) {
+    return history_.readValue(fraction, hold_[c].load(), previousHold_[c].load(), history_.history(kHold * 2 + c));
+  }
   if (what == kMeanSquare) return 0.0;
-  return readValue(fraction, level(c), previousLevel(c), levelHistory(c));
+  return history_.readValue(fraction, level_[c].load(), previousLevel_[c].load(), history_.history(kLevel * 2 + c));
 }
 
 double PPMmeter::readShownHold(double fraction, int channel) {

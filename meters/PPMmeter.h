@@ -40,7 +40,6 @@ class PPMmeter : public MeterEngine {
   void setHold(float v) override;
   void setLag(float v) override { history_.setLag(v); }
   int lagMs() const override { return history_.lagMs(); }
-  int midSide() const { return frontEnd_.midSide(); }
   int holdMode() const override { return holdMode_.load(); }
   int calibrationMode() const override { return settings_.mode(); }
 
@@ -49,39 +48,17 @@ class PPMmeter : public MeterEngine {
   void syncSettings() override { settings_.syncSettings(); }
   void writeGlobalDefaults() override { settings_.writeGlobalDefaults(); }
 
-  double readValue(double fraction, double current, double previous, const Relaxed<double>* history) {
-    return history_.readValue(fraction, current, previous, history);
-  }
   double readValue(double fraction, Readout what, int channel) override;
   double readShownHold(double fraction, int channel) override;
   double queryOver(int channel) override { return history_.queryOver(channel); }
-
-  double level(int ch) const { return level_[ch & 1].load(); }
-  double previousLevel(int ch) const { return previousLevel_[ch & 1].load(); }
-  double hold(int ch) const { return hold_[ch & 1].load(); }
-  double previousHold(int ch) const { return previousHold_[ch & 1].load(); }
-  const Relaxed<double>* levelHistory(int ch) const { return history_.history(kLevel * 2 + (ch & 1)); }
-  const Relaxed<double>* overLedHistory(int ch) const { return history_.ledHistory(ch); }
-
-  double overRun(int ch) const { return history_.overRun(ch); }
-  bool overLatched(int ch) const { return history_.overLatched(ch); }
-  double overTag() const { return history_.overTag(); }
-  int samplesPerTick() const { return history_.samplesPerTick(); }
-  int historyWrite() const { return history_.historyWrite(); }
-  int historyRead() const { return history_.historyRead(); }
-
-  double referenceGain() const { return frontEnd_.referenceGain(); }
-  double attackMs() const { return attackMs_.load(); }
-  double attackCoefficient() const { return attackCoefficient_.load(); }
-  double holdTimeMs() const { return holdTimeMs_.load(); }
-  double holdLength() const { return holdLength_.load(); }
-  double returnMs() const { return returnMs_.load(); }
-  double returnCoefficient() const { return returnCoefficient_.load(); }
 
   PPMmeter(const PPMmeter&) = delete;
   PPMmeter& operator=(const PPMmeter&) = delete;
 
  private:
+  // Tests read the internal state through it.
+  friend struct EngineProbe;
+
   template <bool kStereo>
   void run(float** channels, int32_t frames);
   void recomputeRateDependent();

@@ -165,9 +165,14 @@ void RMSMeter::clearReadouts() {
 
 double RMSMeter::readValue(double fraction, Readout what, int channel) {
   const int c = channel & 1;
-  if (what == kHold) return readValue(fraction, hold(c), previousHold(c), history_.history(kHold * 2 + c));
-  if (what == kMeanSquare) return readValue(fraction, meanSquare(c), previousMeanSquare_[c].load(), history_.history(kMeanSquare * 2 + c));
-  return readValue(fraction, level(c), previousLevel(c), levelHistory(c));
+  if (what == kHold) {
+    return history_.readValue(fraction, hold_[c].load(), previousHold_[c].load(), history_.history(kHold * 2 + c));
+  }
+  if (what == kMeanSquare) {
+    return history_.readValue(fraction, meanSquare_[c].load(), previousMeanSquare_[c].load(),
+                              history_.history(kMeanSquare * 2 + c));
+  }
+  return history_.readValue(fraction, level_[c].load(), previousLevel_[c].load(), history_.history(kLevel * 2 + c));
 }
 
 double RMSMeter::readShownHold(double fraction, int channel) {

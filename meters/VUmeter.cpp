@@ -134,9 +134,11 @@ void VUmeter::clearReadouts() {
 
 double VUmeter::readValue(double fraction, Readout what, int channel) {
   const int c = channel & 1;
-  if (what == kHold) return readValue(fraction, hold(c), previousHold(c), history_.history(kHold * 2 + c));
+  if (what == kHold) {
+    return history_.readValue(fraction, hold_[c].load(), previousHold_[c].load(), history_.history(kHold * 2 + c));
+  }
   if (what == kMeanSquare) return 0.0;
-  return readValue(fraction, needle(c), previousNeedle(c), needleHistory(c));
+  return history_.readValue(fraction, needle_[c].load(), previousNeedle_[c].load(), history_.history(kNeedle * 2 + c));
 }
 
 double VUmeter::readShownHold(double fraction, int channel) {

@@ -44,7 +44,6 @@ class VUmeter : public MeterEngine {
   void setHold(float v) override;
   void setLag(float v) override { history_.setLag(v); }
   int lagMs() const override { return history_.lagMs(); }
-  int midSide() const { return frontEnd_.midSide(); }
   int holdMode() const override { return holdMode_.load(); }
   int calibrationMode() const override { return settings_.mode(); }
 
@@ -55,39 +54,17 @@ class VUmeter : public MeterEngine {
 
   // Readout for drawing: interpolated between previous and current, or the
   // lag history's entry when the lag is on.
-  double readValue(double fraction, double current, double previous, const Relaxed<double>* history) {
-    return history_.readValue(fraction, current, previous, history);
-  }
   double readValue(double fraction, Readout what, int channel) override;
   double readShownHold(double fraction, int channel) override;
   double queryOver(int channel) override { return history_.queryOver(channel); }
-
-  double needle(int ch) const { return needle_[ch & 1].load(); }
-  double previousNeedle(int ch) const { return previousNeedle_[ch & 1].load(); }
-  double hold(int ch) const { return hold_[ch & 1].load(); }
-  double previousHold(int ch) const { return previousHold_[ch & 1].load(); }
-  const Relaxed<double>* needleHistory(int ch) const { return history_.history(kNeedle * 2 + (ch & 1)); }
-  const Relaxed<double>* overLedHistory(int ch) const { return history_.ledHistory(ch); }
-
-  double overRun(int ch) const { return history_.overRun(ch); }
-  bool overLatched(int ch) const { return history_.overLatched(ch); }
-  double overTag() const { return history_.overTag(); }
-  int samplesPerTick() const { return history_.samplesPerTick(); }
-  int historyWrite() const { return history_.historyWrite(); }
-  int historyRead() const { return history_.historyRead(); }
-
-  // Derived values, for the panel and for tests.
-  double referenceGain() const { return frontEnd_.referenceGain(); }
-  double integrationMs() const { return integrationMs_.load(); }
-  double holdTimeMs() const { return holdTimeMs_.load(); }
-  float holdLength() const { return holdLength_.load(); }
-  double needleFrequency() const { return needleFrequency_.load(); }
-  const NeedleBank& needleBank(int ch) const { return banks_[ch & 1]; }
 
   VUmeter(const VUmeter&) = delete;
   VUmeter& operator=(const VUmeter&) = delete;
 
  private:
+  // Tests read the internal state through it.
+  friend struct EngineProbe;
+
   template <bool kStereo>
   void run(float** channels, int32_t frames);
   void retune();

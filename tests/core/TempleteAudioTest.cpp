@@ -12,6 +12,7 @@
 
 #include "core/FilterSection.h"
 #include "tests/core/EffectFixture.h"
+#include "tests/meters/EngineProbe.h"
 
 namespace {
 
@@ -242,11 +243,11 @@ TEST_F(EffectTest, OnlyTheSelectedMeterIsFed) {
   Templete& t = fx.effect();
   t.setParameter(kMeter, 0.5f);  // RMS
   std::vector<float> l(4800, 0.5f), r(4800, 0.5f), ol, orr;
-  const double vuBefore = fx.vu()->needle(0), ppmBefore = fx.ppm()->level(0);
+  const double vuBefore = EngineProbe::needle(*fx.vu(), 0), ppmBefore = EngineProbe::level(*fx.ppm(), 0);
   run(t, l, r, ol, orr, 480);
-  EXPECT_GT(fx.rms()->meanSquare(0), 0.0);
-  EXPECT_EQ(vuBefore, fx.vu()->needle(0));
-  EXPECT_EQ(ppmBefore, fx.ppm()->level(0));
+  EXPECT_GT(EngineProbe::meanSquare(*fx.rms(), 0), 0.0);
+  EXPECT_EQ(vuBefore, EngineProbe::needle(*fx.vu(), 0));
+  EXPECT_EQ(ppmBefore, EngineProbe::level(*fx.ppm(), 0));
 }
 
 TEST(EffectRobustness, AnyHostRateAndBlockSizeGiveFiniteAudioAndReadings) {
@@ -269,8 +270,8 @@ TEST(EffectRobustness, AnyHostRateAndBlockSizeGiveFiniteAudioAndReadings) {
       for (size_t i = 0; i < ol.size(); i += 101) ASSERT_TRUE(std::isfinite(ol[i]) && std::isfinite(orr[i]));
       EXPECT_TRUE(std::isfinite(t.lastBlockDuration())) << rate;
       for (int ch = 0; ch < 2; ++ch) {
-        EXPECT_TRUE(std::isfinite(fx.vu()->needle(ch)) && std::isfinite(fx.rms()->level(ch)) &&
-                    std::isfinite(fx.ppm()->level(ch)))
+        EXPECT_TRUE(std::isfinite(EngineProbe::needle(*fx.vu(), ch)) && std::isfinite(EngineProbe::level(*fx.rms(), ch)) &&
+                    std::isfinite(EngineProbe::level(*fx.ppm(), ch)))
             << rate;
       }
     }
@@ -293,9 +294,9 @@ TEST_F(EffectTest, NonFiniteInputDoesNotPoisonWhatFollows) {
       run(t, calm, calm, ol, orr, 512);
       for (size_t i = 0; i < ol.size(); ++i) ASSERT_TRUE(std::isfinite(ol[i]) && std::isfinite(orr[i])) << i;
       for (int ch = 0; ch < 2; ++ch) {
-        EXPECT_TRUE(std::isfinite(fx.vu()->needle(ch)));
-        EXPECT_TRUE(std::isfinite(fx.rms()->level(ch)) && std::isfinite(fx.rms()->meanSquare(ch)));
-        EXPECT_TRUE(std::isfinite(fx.ppm()->level(ch)));
+        EXPECT_TRUE(std::isfinite(EngineProbe::needle(*fx.vu(), ch)));
+        EXPECT_TRUE(std::isfinite(EngineProbe::level(*fx.rms(), ch)) && std::isfinite(EngineProbe::meanSquare(*fx.rms(), ch)));
+        EXPECT_TRUE(std::isfinite(EngineProbe::level(*fx.ppm(), ch)));
       }
     }
   }

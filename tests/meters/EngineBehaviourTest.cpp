@@ -36,12 +36,14 @@ void expectSameState(const Engine& a, const Engine& b, const char* what) {
   for (int c = 0; c < 2; ++c) {
     EXPECT_EQ(T::reading(a, c), T::reading(b, c)) << what;
     EXPECT_EQ(T::hold(a, c), T::hold(b, c)) << what;
-    EXPECT_EQ(a.overRun(c), b.overRun(c)) << what;
+    EXPECT_EQ(EngineProbe::overLag(a).overRun(c), EngineProbe::overLag(b).overRun(c)) << what;
   }
-  EXPECT_EQ(a.historyWrite(), b.historyWrite()) << what;
+  EXPECT_EQ(EngineProbe::overLag(a).historyWrite(), EngineProbe::overLag(b).historyWrite()) << what;
   for (int array = 0; array < 2; ++array) {
+    const Relaxed<double>* ledA = EngineProbe::overLag(a).ledHistory(array);
+    const Relaxed<double>* ledB = EngineProbe::overLag(b).ledHistory(array);
     for (int i = 0; i < OverLagHistory::kEntries; ++i) {
-      ASSERT_EQ(a.overLedHistory(array)[i].load(), b.overLedHistory(array)[i].load()) << what << " " << i;
+      ASSERT_EQ(ledA[i].load(), ledB[i].load()) << what << " " << i;
     }
   }
 }
@@ -95,9 +97,10 @@ TYPED_TEST(EngineBehaviour, EmptyAndMissingBlocksOnlyMoveThePreviousCopies) {
 
 TYPED_TEST(EngineBehaviour, ReadValueBlendsOrTakesTheRise) {
   TypeParam e(nullptr);
-  EXPECT_EQ(e.readValue(0.25, 0.8, 0.4, nullptr), 0.8);
-  EXPECT_DOUBLE_EQ(e.readValue(0.25, 0.4, 0.8, nullptr), 0.7);
-  EXPECT_DOUBLE_EQ(e.readValue(2.0, 0.4, 0.8, nullptr), 0.0);  // fraction is not capped
+  OverLagHistory& lag = EngineProbe::overLag(e);
+  EXPECT_EQ(lag.readValue(0.25, 0.8, 0.4, nullptr), 0.8);
+  EXPECT_DOUBLE_EQ(lag.readValue(0.25, 0.4, 0.8, nullptr), 0.7);
+  EXPECT_DOUBLE_EQ(lag.readValue(2.0, 0.4, 0.8, nullptr), 0.0);  // fraction is not capped
 }
 
 TYPED_TEST(EngineBehaviour, LagHistoryTicksOncePerMillisecond) {
@@ -109,18 +112,19 @@ TYPED_TEST(EngineBehaviour, LagHistoryTicksOncePerMillisecond) {
   for (const auto& r : rates) {
     Engine e(nullptr);
     prepare(e, r.rate);
-    EXPECT_EQ(e.samplesPerTick(), r.perTick);
+    OverLagHistory& lag = EngineProbe::overLag(e);
+    EXPECT_EQ(lag.samplesPerTick(), r.perTick);
     feed(e, constant(0.5, 10 * r.perTick), 7);
-    EXPECT_EQ(e.historyWrite(), 0);  // no lag, no ticks
+    EXPECT_EQ(lag.historyWrite(), 0);  // no lag, no ticks
     e.setLag(1.0f);
     EXPECT_EQ(e.lagMs(), 999);
     feed(e, constant(0.5, 10 * r.perTick + 3), 7);
-    EXPECT_EQ(e.historyWrite(), 10);
+    EXPECT_EQ(lag.historyWrite(), 10);
     // 1001 entries: position 1000 is followed by 0.
     feed(e, constant(0.5, 991 * r.perTick), 4096);
-    EXPECT_EQ(e.historyWrite(), 0);
-    EXPECT_EQ(e.readValue(0.0, 5.0, 5.0, nullptr), 0.0);
-    EXPECT_EQ(e.historyRead(), 2);
+    EXPECT_EQ(lag.historyWrite(), 0);
+    EXPECT_EQ(lag.readValue(0.0, 5.0, 5.0, nullptr), 0.0);
+    EXPECT_EQ(lag.historyRead(), 2);
   }
 }
 
@@ -138,10 +142,9 @@ TYPED_TEST(EngineBehaviour, LagDelaysTheReadingByItsMilliseconds) {
     feed(e, constant(level, 44), 44);
     byTick.push_back(T::reading(e, 0));
   }
-  const Relaxed<double>* history = T::history(e, 0);
-  EXPECT_EQ(e.readValue(0.5, 9.0, 9.0, history), byTick[1500 - 999]);
+  EXPECT_EQ(e.readValue(0.5, MeterEngine::kLevel, 0), byTick[1500 - 999]);
   e.setLag(0.5f);  // 500 ms: only the read position moves
-  EXPECT_EQ(e.readValue(0.5, 9.0, 9.0, history), byTick[1000]);
+  EXPECT_EQ(e.readValue(0.5, MeterEngine::kLevel, 0), byTick[1000]);
 }
 
 TYPED_TEST(EngineBehaviour, OverLedShowsForTwentyNineTicksWithLag) {
@@ -158,7 +161,7 @@ TYPED_TEST(EngineBehaviour, OverLedShowsForTwentyNineTicksWithLag) {
   int lit = 0;
   double first = 0.0;
   for (int i = 0; i < OverLagHistory::kEntries; ++i) {
-    const double v = e.overLedHistory(0)[i].load();
+    const double v = EngineProbe::overLag(e).ledHistory(0)[i].load();
     if (v > 0.0) ++lit;
     first = std::fmax(first, v);
   }
@@ -166,15 +169,16 @@ TYPED_TEST(EngineBehaviour, OverLedShowsForTwentyNineTicksWithLag) {
   EXPECT_EQ(first, 29.0);
   // 45 ticks so far, the over consumed at tick 6: the panel sees it only
   // while the lag reads ticks 6 to 34, and then it latches.
-  EXPECT_EQ(e.historyWrite(), 45);
+  EXPECT_EQ(EngineProbe::overLag(e).historyWrite(), 45);
+  // A panel reads the level before it asks for an over.
   e.setLag(0.045f);  // 45 ms: before the over
-  e.readValue(0.0, 0.0, 0.0, nullptr);
+  e.readValue(0.0, MeterEngine::kLevel, 0);
   EXPECT_EQ(e.queryOver(0), -1.0);
   e.setLag(0.02f);
-  e.readValue(0.0, 0.0, 0.0, nullptr);
+  e.readValue(0.0, MeterEngine::kLevel, 0);
   EXPECT_EQ(e.queryOver(0), 1.0);
   e.setLag(0.001f);
-  e.readValue(0.0, 0.0, 0.0, nullptr);
+  e.readValue(0.0, MeterEngine::kLevel, 0);
   EXPECT_EQ(e.queryOver(0), 0.0);  // latched
   e.setHold(0.5f);  // infinite: the maxima start at the hold
   e.resetOvers();
@@ -227,7 +231,7 @@ TYPED_TEST(EngineBehaviour, StrangeRatesStaySafe) {
     Engine e(nullptr);
     e.setLag(0.5f);
     prepare(e, rate);
-    EXPECT_GE(e.samplesPerTick(), 1);
+    EXPECT_GE(EngineProbe::overLag(e).samplesPerTick(), 1);
     feed(e, sine(44100.0, 440.0, 0.5, 0.1), 64);
     for (int c = 0; c < 2; ++c) EXPECT_TRUE(T::finite(e, c)) << rate;
   }

@@ -61,6 +61,12 @@ inline void feed(MeterEngine& e, const std::vector<float>& both, size_t block = 
 
 inline void prepare(MeterEngine& e, float rate) { e.prepare(rate); }
 
+// What a panel reads a whole block on; with the lag off that is the value
+// the last block left.
+inline double readout(MeterEngine& e, MeterEngine::Readout what, int ch = 0) {
+  return e.readValue(1.0, what, ch);
+}
+
 // Stands in for the effect: clamps like it, forwards to one engine and
 // remembers every push.
 template <class Engine>

@@ -90,7 +90,7 @@ TEST_F(OverTest, RunRules) {
     for (const auto& c : cases) {
       PPMmeter ppm(nullptr);
       ppm.setParameter(params::kPpmOverTag, 0.22f);
-      ASSERT_EQ(ppm.overTag(), 3.0);
+      ASSERT_EQ(EngineProbe::overLag(ppm).overTag(), 3.0);
       std::vector<float> s;
       for (int v : c.samples) s.push_back(v ? 1.0f : 0.0f);
       feed(ppm, s, block);
@@ -140,7 +140,7 @@ TEST_F(OverTest, ResetClearsLatchesAndHoldMaxima) {
   for (int c = 0; c < 2; ++c) EXPECT_EQ(rms.readShownHold(1.0, c), peak[c]);
   EXPECT_EQ(rms.queryOver(0), 1.0);
   EXPECT_EQ(rms.queryOver(0), 0.0);
-  EXPECT_TRUE(rms.overLatched(0));
+  EXPECT_TRUE(EngineProbe::overLag(rms).overLatched(0));
   rms.resetOvers();
   EXPECT_EQ(rms.queryOver(0), -1.0);
   // The maxima start again from the engine's own, fallen hold.
@@ -179,9 +179,9 @@ TEST_F(FrontEndTest, PreciseModeReadsAnImpulseThroughTheRing) {
     feed(*ppm, constant(0.0, 100), 7);
     feed(*ppm, constant(1.0, 1), 1);
     for (int age = 1; age <= 31; ++age) feed(*ppm, constant(0.0, 1), 1);
-    EXPECT_NEAR(ppm->level(0), c.middle, 1e-6) << c.rate;
+    EXPECT_NEAR(readout(*ppm, MeterEngine::kLevel), c.middle, 1e-6) << c.rate;
     feed(*ppm, constant(0.0, 32), 1);  // age 63: the raw oldest sample
-    EXPECT_NEAR(ppm->level(0), 1.0, 1e-9) << c.rate;
+    EXPECT_NEAR(readout(*ppm, MeterEngine::kLevel), 1.0, 1e-9) << c.rate;
   }
 }
 
@@ -192,7 +192,7 @@ TEST_F(FrontEndTest, SwitchingPreciseModeEmptiesTheRings) {
   feed(*ppm, constant(0.0, 10), 1);
   ppm->setParameter(params::kPpmPrecise, 1.0f);  // set again: still on, rings emptied
   feed(*ppm, constant(0.0, 100), 1);
-  EXPECT_EQ(ppm->level(0), 0.0);
+  EXPECT_EQ(readout(*ppm, MeterEngine::kLevel), 0.0);
 }
 
 TEST_F(FrontEndTest, MidSideMatrix) {
@@ -213,12 +213,12 @@ TEST_F(FrontEndTest, MidSideMatrix) {
     std::unique_ptr<PPMmeter> ppm(follower(48000.0f));
     ppm->setParameter(params::kPpmMidSideType, c.type);
     ppm->setMidSide(1.0f);
-    EXPECT_EQ(ppm->midSide(), 1);
+    EXPECT_EQ(EngineProbe::midSide(*ppm), 1);
     feed(*ppm, constant(c.left, 1), constant(c.right, 1), 1, c.stereo);
-    EXPECT_NEAR(ppm->level(0), c.mid, 1e-7) << c.name;
-    EXPECT_NEAR(ppm->level(1), c.side, 1e-7) << c.name;
+    EXPECT_NEAR(readout(*ppm, MeterEngine::kLevel, 0), c.mid, 1e-7) << c.name;
+    EXPECT_NEAR(readout(*ppm, MeterEngine::kLevel, 1), c.side, 1e-7) << c.name;
   }
   std::unique_ptr<PPMmeter> plain(follower(48000.0f));
   feed(*plain, constant(0.3, 1), constant(0.1, 1), 1, false);
-  EXPECT_NEAR(plain->level(1), 0.3, 1e-7);  // mono: the right channel is the left
+  EXPECT_NEAR(readout(*plain, MeterEngine::kLevel, 1), 0.3, 1e-7);  // mono: the right channel is the left
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "EngineProbe.h"
 #include "MeterTestSupport.h"
 #include "meters/PPMmeter.h"
 
@@ -15,9 +16,9 @@ class PPMmeterTest : public MeterTest {};
 
 TEST_F(PPMmeterTest, DefaultsAndDisplays) {
   PPMmeter ppm(nullptr);
-  EXPECT_NEAR(ppm.attackMs(), 10.02, 0.005);
-  EXPECT_NEAR(ppm.returnMs(), 1995.3, 0.05);
-  EXPECT_EQ(ppm.holdTimeMs(), 1000.0);
+  EXPECT_NEAR(EngineProbe::attackMs(ppm), 10.02, 0.005);
+  EXPECT_NEAR(EngineProbe::returnMs(ppm), 1995.3, 0.05);
+  EXPECT_EQ(EngineProbe::holdTimeMs(ppm), 1000.0);
   char text[32];
   ppm.getParameterDisplay(params::kPpmReference, text);
   EXPECT_STREQ(text, "-12.0dBFS");
@@ -34,12 +35,12 @@ TEST_F(PPMmeterTest, StepReachesNinetyNinePercentInTheAttackTime) {
     PPMmeter ppm(nullptr);
     ppm.setParameter(params::kPpmReference, 1.0f);  // reference 0 dBFS: x = |sample|
     prepare(ppm, rate);
-    const double n = rate * ppm.attackMs() * 0.001;
+    const double n = rate * EngineProbe::attackMs(ppm) * 0.001;
     const size_t before = static_cast<size_t>(std::floor(n));
     feed(ppm, constant(1.0, before), 64);
-    EXPECT_LT(ppm.level(0), 0.99) << rate;
+    EXPECT_LT(readout(ppm, MeterEngine::kLevel), 0.99) << rate;
     feed(ppm, constant(1.0, 1), 1);
-    EXPECT_GE(ppm.level(0), 0.99) << rate;
+    EXPECT_GE(readout(ppm, MeterEngine::kLevel), 0.99) << rate;
   }
 }
 
@@ -49,14 +50,16 @@ TEST_F(PPMmeterTest, HoldWaitsThenFallsToASixteenthInTheReturnTime) {
     ppm.setParameter(params::kPpmReference, 1.0f);
     prepare(ppm, rate);
     feed(ppm, constant(1.0, samples(rate, 50.0)), 64);
-    const double held = ppm.hold(0);
-    const size_t wait = static_cast<size_t>(ppm.holdLength()) - 1;
+    const double held = readout(ppm, MeterEngine::kHold);
+    const size_t wait = static_cast<size_t>(EngineProbe::holdLength(ppm)) - 1;
     feed(ppm, constant(0.0, wait), 4096);
-    EXPECT_EQ(ppm.hold(0), held) << rate;
+    EXPECT_EQ(readout(ppm, MeterEngine::kHold), held) << rate;
     // Meanwhile the level itself has been returning for the hold time.
-    EXPECT_NEAR(ppm.level(0) / held, std::pow(1.0 / 16.0, ppm.holdTimeMs() / ppm.returnMs()), 0.001);
-    feed(ppm, constant(0.0, samples(rate, ppm.returnMs()) + 1), 4096);
-    EXPECT_NEAR(ppm.hold(0) / held, 1.0 / 16.0, 0.002) << rate;
+    const double returnMs = EngineProbe::returnMs(ppm);
+    EXPECT_NEAR(readout(ppm, MeterEngine::kLevel) / held, std::pow(1.0 / 16.0, EngineProbe::holdTimeMs(ppm) / returnMs),
+                0.001);
+    feed(ppm, constant(0.0, samples(rate, returnMs) + 1), 4096);
+    EXPECT_NEAR(readout(ppm, MeterEngine::kHold) / held, 1.0 / 16.0, 0.002) << rate;
   }
 }
 
@@ -64,10 +67,10 @@ TEST_F(PPMmeterTest, ShortestAttackFollowsTheSignalExactly) {
   PPMmeter ppm(nullptr);
   ppm.setParameter(params::kPpmReference, 1.0f);
   ppm.setParameter(params::kPpmAttack, 0.01f);  // p 0: 0 ms
-  EXPECT_EQ(ppm.attackCoefficient(), 1.0);
+  EXPECT_EQ(EngineProbe::attackCoefficient(ppm), 1.0);
   for (int i = 1; i <= 50; ++i) {
     feed(ppm, constant(i * 0.01, 1), 1);
-    EXPECT_NEAR(ppm.level(0), i * 0.01, 1e-7);
+    EXPECT_NEAR(readout(ppm, MeterEngine::kLevel), i * 0.01, 1e-7);
   }
 }
 
@@ -76,13 +79,13 @@ TEST_F(PPMmeterTest, LevelEqualToTheHoldDoesNotRestartIt) {
   ppm.setParameter(params::kPpmReference, 1.0f);
   ppm.setParameter(params::kPpmAttack, 0.0f);  // level = x on the rising side
   ppm.setParameter(params::kPpmHoldTime, 0.0f);  // hold 100 ms
-  const size_t length = static_cast<size_t>(ppm.holdLength());
+  const size_t length = static_cast<size_t>(EngineProbe::holdLength(ppm));
   feed(ppm, constant(0.5, 1), 1);
   // A steady level equals the hold every sample; the hold still runs out.
   bool dipped = false;
   for (size_t i = 0; i < length + 2; ++i) {
     feed(ppm, constant(0.5, 1), 1);
-    dipped = dipped || ppm.hold(0) < ppm.level(0);
+    dipped = dipped || readout(ppm, MeterEngine::kHold) < readout(ppm, MeterEngine::kLevel);
   }
   EXPECT_TRUE(dipped);
 }

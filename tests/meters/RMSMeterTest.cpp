@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "EngineProbe.h"
 #include "MeterTestSupport.h"
 #include "meters/RMSMeter.h"
 
@@ -24,12 +25,12 @@ TEST_F(RMSMeterTest, ReferenceRunsInTenthsOfADecibel) {
   char text[32];
   for (const auto& c : cases) {
     rms.setParameter(params::kRmsReference, c.v);
-    EXPECT_NEAR(20.0 * std::log10(rms.referenceGain()), c.db, 1e-5) << c.v;
+    EXPECT_NEAR(20.0 * std::log10(EngineProbe::referenceGain(rms)), c.db, 1e-5) << c.v;
     rms.getParameterDisplay(params::kRmsReference, text);
     EXPECT_STREQ(text, c.text);
   }
   rms.setParameter(params::kRmsReference, 0.667f);
-  EXPECT_EQ(rms.referenceGain(), 1.0);
+  EXPECT_EQ(EngineProbe::referenceGain(rms), 1.0);
 }
 
 TEST_F(RMSMeterTest, DisplaysShowTheTimes) {
@@ -51,9 +52,10 @@ TEST_F(RMSMeterTest, FullScaleSineHasMeanSquareOneHalf) {
     prepare(rms, rate);
     feed(rms, sine(rate, 997.0, 1.0, 4.0), 4096);
     for (int c = 0; c < 2; ++c) {
-      EXPECT_NEAR(rms.meanSquare(c), 0.5, 0.002) << rate;
-      EXPECT_NEAR(std::sqrt(rms.meanSquare(c)) * 1.4142, 1.0, 0.003) << rate;
-      EXPECT_NEAR(rms.level(c), 1.0, 0.02) << rate;  // sags between the crests
+      const double meanSquare = readout(rms, MeterEngine::kMeanSquare, c);
+      EXPECT_NEAR(meanSquare, 0.5, 0.002) << rate;
+      EXPECT_NEAR(std::sqrt(meanSquare) * 1.4142, 1.0, 0.003) << rate;
+      EXPECT_NEAR(readout(rms, MeterEngine::kLevel, c), 1.0, 0.02) << rate;  // sags between the crests
     }
   }
 }
@@ -62,19 +64,19 @@ TEST_F(RMSMeterTest, MeanSquareStepFollowsTheIntegrationTime) {
   for (float rate : kRates) {
     RMSMeter rms(nullptr);
     prepare(rms, rate);
-    const double n = static_cast<float>(rms.rmsMs() * 0.001) * rate;
+    const double n = static_cast<float>(EngineProbe::rmsMs(rms) * 0.001) * rate;
     feed(rms, constant(1.0, static_cast<size_t>(n / 2)), 64);
-    EXPECT_NEAR(rms.meanSquare(0), 0.891, 0.001) << rate;
+    EXPECT_NEAR(readout(rms, MeterEngine::kMeanSquare), 0.891, 0.001) << rate;
     feed(rms, constant(1.0, static_cast<size_t>(n / 2)), 64);
-    EXPECT_NEAR(rms.meanSquare(0), 0.988, 0.001) << rate;
+    EXPECT_NEAR(readout(rms, MeterEngine::kMeanSquare), 0.988, 0.001) << rate;
   }
 }
 
 TEST_F(RMSMeterTest, ShortestIntegrationTime) {
   RMSMeter rms(nullptr);
   rms.setParameter(params::kRmsIntegration, 0.0f);
-  EXPECT_EQ(rms.rmsMs(), 100.0);
-  EXPECT_EQ(rms.rmsCoefficient(), static_cast<float>(1.0 - std::pow(0.109, 2.0 / 4410.0)));
+  EXPECT_EQ(EngineProbe::rmsMs(rms), 100.0);
+  EXPECT_EQ(EngineProbe::rmsCoefficient(rms), static_cast<float>(1.0 - std::pow(0.109, 2.0 / 4410.0)));
 }
 
 TEST_F(RMSMeterTest, StoredGridValuesGiveTheSameTimes) {
@@ -85,9 +87,9 @@ TEST_F(RMSMeterTest, StoredGridValuesGiveTheSameTimes) {
     first.setParameter(params::kRmsReturn, v + 0.004f);
     RMSMeter second(nullptr);
     EXPECT_EQ(second.getParameter(params::kRmsReturn), v) << q;
-    EXPECT_EQ(second.returnMs(), first.returnMs()) << q;
+    EXPECT_EQ(EngineProbe::returnMs(second), EngineProbe::returnMs(first)) << q;
   }
   first.setParameter(params::kRmsAttack, 0.5137f);  // int(41.096) = 41: p 10.25 -> 10.45
-  EXPECT_NEAR(first.attackMs(), std::pow(101.0, static_cast<double>(static_cast<float>(10.45f * 0.05))) - 1.0, 1e-9);
+  EXPECT_NEAR(EngineProbe::attackMs(first), std::pow(101.0, static_cast<double>(static_cast<float>(10.45f * 0.05))) - 1.0, 1e-9);
   EXPECT_EQ(first.getParameter(params::kRmsAttack), 0.5137f);
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 
+#include "EngineProbe.h"
 #include "MeterTestSupport.h"
 #include "meters/MeterSettingsStore.h"
 #include "meters/PPMmeter.h"
@@ -176,15 +177,16 @@ TEST_F(SettingsTest, RmsTimeSettlesOnItsGridAfterOneSynchronisation) {
   EXPECT_EQ(a.engine.getParameter(params::kRmsReturn), 0.65f);
   a.owner.setParameter(params::kRmsAttack, 0.5137f);
   EXPECT_EQ(Store::fetch(73, Store::kModeGlobal), 0.5125f);
-  const double attack = a.engine.attackMs();
+  const double attack = EngineProbe::attackMs(a.engine);
   a.owner.calls.clear();
   a.engine.syncSettings();
   ASSERT_EQ(a.owner.calls.size(), 1u);
   EXPECT_EQ(a.engine.getParameter(params::kRmsAttack), 0.5125f);
-  EXPECT_EQ(a.engine.attackMs(), attack);
+  EXPECT_EQ(EngineProbe::attackMs(a.engine), attack);
   // Every value settles after at most one push, on the time it had.
   auto timeOf = [&](int32_t index) {
-    const double times[] = {a.engine.attackMs(), a.engine.rmsMs(), a.engine.holdTimeMs(), a.engine.returnMs()};
+    const double times[] = {EngineProbe::attackMs(a.engine), EngineProbe::rmsMs(a.engine),
+                            EngineProbe::holdTimeMs(a.engine), EngineProbe::returnMs(a.engine)};
     return times[index - 73];
   };
   for (int32_t index = 73; index <= 76; ++index) {

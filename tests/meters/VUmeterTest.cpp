@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "EngineProbe.h"
 #include "MeterTestSupport.h"
 #include "meters/VUmeter.h"
 
@@ -21,15 +22,15 @@ TEST_F(VUmeterTest, ConstructionAppliesTheDefaultsAndRestsTheNeedles) {
   EXPECT_EQ(vu.getParameter(params::kVuBacklight), 0.5f);
   EXPECT_EQ(vu.getParameter(82), 0.0f);
   EXPECT_EQ(vu.getParameter(92), 0.0f);
-  EXPECT_NEAR(vu.integrationMs(), 350.1, 1e-6);
-  EXPECT_EQ(vu.overTag(), 3.0);
-  EXPECT_EQ(vu.samplesPerTick(), 44);
+  EXPECT_NEAR(EngineProbe::integrationMs(vu), 350.1, 1e-6);
+  EXPECT_EQ(EngineProbe::overLag(vu).overTag(), 3.0);
+  EXPECT_EQ(EngineProbe::overLag(vu).samplesPerTick(), 44);
   for (int c = 0; c < 2; ++c) {
-    EXPECT_EQ(vu.needle(c), -0.05);
-    EXPECT_EQ(vu.hold(c), -0.05);
-    EXPECT_EQ(vu.previousNeedle(c), -0.05);
-    EXPECT_EQ(vu.previousHold(c), -0.05);
-    EXPECT_EQ(vu.overRun(c), -1.0);
+    EXPECT_EQ(EngineProbe::needle(vu, c), -0.05);
+    EXPECT_EQ(EngineProbe::hold(vu, c), -0.05);
+    EXPECT_EQ(EngineProbe::previousNeedle(vu, c), -0.05);
+    EXPECT_EQ(EngineProbe::previousHold(vu, c), -0.05);
+    EXPECT_EQ(EngineProbe::overLag(vu).overRun(c), -1.0);
     EXPECT_EQ(vu.queryOver(c), -1.0);
   }
 }
@@ -62,22 +63,22 @@ TEST_F(VUmeterTest, HoldTimeRoundsToTheGrid) {
   } cases[] = {{0.0875f, 144.5}, {0.0f, 100.0}, {1.0f, 10000.0}, {0.5f, 1000.0}, {0.4999f, 1000.0}};
   for (const auto& c : cases) {
     vu.setParameter(params::kVuHoldTime, c.v);
-    EXPECT_NEAR(vu.holdTimeMs(), c.ms, 0.05) << c.v;
-    EXPECT_EQ(vu.holdLength(), static_cast<float>(44100.0 * vu.holdTimeMs() * 0.001));
+    EXPECT_NEAR(EngineProbe::holdTimeMs(vu), c.ms, 0.05) << c.v;
+    EXPECT_EQ(EngineProbe::holdLength(vu), static_cast<float>(44100.0 * EngineProbe::holdTimeMs(vu) * 0.001));
   }
 }
 
 TEST_F(VUmeterTest, NeedleFrequencyAndDampingFollowTheType) {
   VUmeter vu(nullptr);
-  EXPECT_NEAR(vu.needleFrequency(), 2.3706, 5e-5);
-  EXPECT_EQ(vu.needleBank(0).qAtRest(), 0.68);
-  EXPECT_EQ(vu.needleBank(1).qAtFullScale(), 0.55);
-  EXPECT_NEAR(vu.needleBank(0).section(15).q(), 0.55, 1e-12);
+  EXPECT_NEAR(EngineProbe::needleFrequency(vu), 2.3706, 5e-5);
+  EXPECT_EQ(EngineProbe::needleBank(vu, 0).qAtRest(), 0.68);
+  EXPECT_EQ(EngineProbe::needleBank(vu, 1).qAtFullScale(), 0.55);
+  EXPECT_NEAR(EngineProbe::needleBank(vu, 0).section(15).q(), 0.55, 1e-12);
   vu.setParameter(params::kVuType, 0.5f);  // exactly 0.5 is type 1
-  EXPECT_NEAR(vu.needleFrequency(), 2.0996, 5e-5);
-  EXPECT_EQ(vu.needleBank(0).qAtRest(), 0.85);
-  EXPECT_NEAR(vu.needleBank(1).section(15).q(), 0.43, 1e-12);
-  EXPECT_NEAR(vu.needleBank(1).section(5).q(), 0.85 - 5 * 0.42 / 15, 1e-12);
+  EXPECT_NEAR(EngineProbe::needleFrequency(vu), 2.0996, 5e-5);
+  EXPECT_EQ(EngineProbe::needleBank(vu, 0).qAtRest(), 0.85);
+  EXPECT_NEAR(EngineProbe::needleBank(vu, 1).section(15).q(), 0.43, 1e-12);
+  EXPECT_NEAR(EngineProbe::needleBank(vu, 1).section(5).q(), 0.85 - 5 * 0.42 / 15, 1e-12);
 }
 
 TEST_F(VUmeterTest, SteadySineAtTheReferenceSettlesJustBelowZeroVU) {
@@ -87,8 +88,8 @@ TEST_F(VUmeterTest, SteadySineAtTheReferenceSettlesJustBelowZeroVU) {
     const double peak = dbToGain(-18.0);
     feed(vu, sine(rate, 1000.0, peak, 3.0), 512);
     for (int c = 0; c < 2; ++c) {
-      EXPECT_NEAR(vu.needle(c), 0.6366 * 1.56, 0.004) << rate;
-      EXPECT_LT(vu.needle(c), 1.0) << rate;
+      EXPECT_NEAR(readout(vu, VUmeter::kNeedle, c), 0.6366 * 1.56, 0.004) << rate;
+      EXPECT_LT(readout(vu, VUmeter::kNeedle, c), 1.0) << rate;
     }
   }
 }
@@ -96,7 +97,8 @@ TEST_F(VUmeterTest, SteadySineAtTheReferenceSettlesJustBelowZeroVU) {
 TEST_F(VUmeterTest, DeflectionChoosesTheSection) {
   VUmeter vu(nullptr);
   prepare(vu, 48000.0f);
-  EXPECT_EQ(vu.needleBank(0).currentIndex(), 0);
+  const NeedleBank& bank = EngineProbe::needleBank(vu, 0);
+  EXPECT_EQ(bank.currentIndex(), 0);
   // Drive far past full scale, then let go: the needle rises through every
   // section, sits on the last, and undershoots back onto the first.
   std::vector<float> drive = constant(0.5, 24000);
@@ -104,20 +106,20 @@ TEST_F(VUmeterTest, DeflectionChoosesTheSection) {
   bool sawMiddle = false;
   for (size_t i = 0; i < drive.size(); ++i) {
     feed(vu, std::vector<float>(1, drive[i]), 1);
-    const double n = vu.needle(0);
+    const double n = readout(vu, VUmeter::kNeedle);
     const float clamped = static_cast<float>(n < 0 ? 0 : (n > 1 ? 1 : n));
-    ASSERT_EQ(vu.needleBank(0).currentIndex(), static_cast<int>(15.0f * clamped + 0.5f)) << i;
-    sawMiddle = sawMiddle || vu.needleBank(0).currentIndex() == 7;
+    ASSERT_EQ(bank.currentIndex(), static_cast<int>(15.0f * clamped + 0.5f)) << i;
+    sawMiddle = sawMiddle || bank.currentIndex() == 7;
   }
   EXPECT_TRUE(sawMiddle);
-  EXPECT_EQ(vu.needleBank(0).currentIndex(), 15);
+  EXPECT_EQ(bank.currentIndex(), 15);
   double lowest = 1.0;
   for (size_t at = 0; at < quiet.size(); at += 64) {
     feed(vu, std::vector<float>(64, 0.0f), 64);
-    lowest = std::fmin(lowest, vu.needle(0));
+    lowest = std::fmin(lowest, readout(vu, VUmeter::kNeedle));
   }
   EXPECT_LT(lowest, 0.0);
-  EXPECT_EQ(vu.needleBank(0).currentIndex(), 0);
+  EXPECT_EQ(bank.currentIndex(), 0);
 }
 
 TEST_F(VUmeterTest, HoldStaysForItsTimeThenFalls) {
@@ -127,29 +129,29 @@ TEST_F(VUmeterTest, HoldStaysForItsTimeThenFalls) {
     feed(vu, sine(rate, 1000.0, dbToGain(-18.0), 0.5), 64);
     // Silence: the needle falls at once, the hold waits for 1 s.
     std::vector<float> quiet = constant(0.0, samples(rate, 900.0));
-    const double held = vu.hold(0);
+    const double held = readout(vu, MeterEngine::kHold);
     feed(vu, quiet, 64);
-    EXPECT_GT(vu.hold(0), vu.needle(0));
-    EXPECT_NEAR(vu.hold(0), held, held * 0.02) << rate;
+    EXPECT_GT(readout(vu, MeterEngine::kHold), readout(vu, VUmeter::kNeedle));
+    EXPECT_NEAR(readout(vu, MeterEngine::kHold), held, held * 0.02) << rate;
     feed(vu, constant(0.0, samples(rate, 2000.0)), 64);
-    EXPECT_LT(vu.hold(0), held * 0.2) << rate;
+    EXPECT_LT(readout(vu, MeterEngine::kHold), held * 0.2) << rate;
   }
 }
 
 TEST_F(VUmeterTest, SuspendAndResetRestTheReadings) {
   VUmeter vu(nullptr);
   feed(vu, constant(0.9, 4410), 64);
-  EXPECT_GT(vu.needle(0), 0.5);
+  EXPECT_GT(readout(vu, VUmeter::kNeedle), 0.5);
   vu.suspend();
   for (int c = 0; c < 2; ++c) {
-    EXPECT_EQ(vu.needle(c), -0.05);
-    EXPECT_EQ(vu.hold(c), -0.05);
-    EXPECT_EQ(vu.previousNeedle(c), -0.05);
-    EXPECT_EQ(vu.overRun(c), -1.0);
+    EXPECT_EQ(EngineProbe::needle(vu, c), -0.05);
+    EXPECT_EQ(EngineProbe::hold(vu, c), -0.05);
+    EXPECT_EQ(EngineProbe::previousNeedle(vu, c), -0.05);
+    EXPECT_EQ(EngineProbe::overLag(vu).overRun(c), -1.0);
   }
   feed(vu, constant(0.9, 4410), 64);
-  const double hold = vu.hold(0);
+  const double hold = EngineProbe::hold(vu, 0);
   vu.resetForSampleRate();
-  EXPECT_EQ(vu.needle(0), -0.05);
-  EXPECT_EQ(vu.hold(0), hold);  // the rate reset leaves the holds alone
+  EXPECT_EQ(EngineProbe::needle(vu, 0), -0.05);
+  EXPECT_EQ(EngineProbe::hold(vu, 0), hold);  // the rate reset leaves the holds alone
 }

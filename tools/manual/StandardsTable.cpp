@@ -36,6 +36,9 @@ struct Meter {
     engine.setSampleRate(static_cast<float>(rate));
   }
   void reset() { engine.resetForSampleRate(); }
+  // The lag is never set here: read a whole block on, a readout is the value
+  // the last block left.
+  double now(MeterEngine::Readout what) { return engine.readValue(1.0, what, 0); }
   // Feeds samples (both channels alike) in blocks of `block`, calling `after`
   // at the end of each block.
   void feed(const std::vector<float>& x, int block, const std::function<void()>& after) {
@@ -94,7 +97,7 @@ VuStep vuStep(float integration, float type) {
   m.reset();
   const double amplitude = std::pow(10.0, -18.0 / 20.0);
   std::vector<double> trace;
-  m.feed(sine(rate, 1000.0, amplitude, 3000.0), 48, [&] { trace.push_back(m.engine.needle(0)); });
+  m.feed(sine(rate, 1000.0, amplitude, 3000.0), 48, [&] { trace.push_back(m.now(VUmeter::kNeedle)); });
   double final = 0.0;
   for (size_t i = trace.size() - 500; i < trace.size(); ++i) final += trace[i];
   final /= 500.0;
@@ -128,7 +131,7 @@ PpmFigures ppmFigures(float attack, float ret, float reference, double fallDb) {
   auto maxOf = [&](const std::vector<float>& x) {
     m.reset();
     double top = 0.0;
-    m.feed(x, 8, [&] { top = std::max(top, m.engine.level(0)); });
+    m.feed(x, 8, [&] { top = std::max(top, m.now(MeterEngine::kLevel)); });
     return top;
   };
   const double steady = maxOf(sine(rate, 5000.0, amplitude, 1000.0));
@@ -137,14 +140,14 @@ PpmFigures ppmFigures(float attack, float ret, float reference, double fallDb) {
   f.burst5 = dB(maxOf(sine(rate, 5000.0, amplitude, 5.0))) - dB(steady);
   m.reset();
   m.feed(sine(rate, 5000.0, amplitude, 1000.0), 48, nullptr);
-  const double start = m.engine.level(0);
+  const double start = m.now(MeterEngine::kLevel);
   const double target = start * std::pow(10.0, -fallDb / 20.0);
   int blocks = 0;
   bool done = false;
   m.feed(silence(rate, 10000.0), 48, [&] {
     if (done) return;
     ++blocks;
-    if (m.engine.level(0) <= target) done = true;
+    if (m.now(MeterEngine::kLevel) <= target) done = true;
   });
   f.fallSeconds = blocks * 0.001;
   return f;
@@ -171,7 +174,7 @@ PeakRange truePeak(double rate, double freq, bool precise) {
     for (size_t i = 0; i < fade; ++i)
       x[i] = static_cast<float>(x[i] * (0.5 - 0.5 * std::cos(M_PI * static_cast<double>(i) / fade)));
     double top = 0.0;
-    m.feed(x, 64, [&] { top = std::max(top, m.engine.level(0)); });
+    m.feed(x, 64, [&] { top = std::max(top, m.now(MeterEngine::kLevel)); });
     r.low = std::min(r.low, dB(top));
     r.high = std::max(r.high, dB(top));
   }
@@ -185,7 +188,7 @@ double rmsReading(const std::vector<float>& x) {
   m.engine.setParameter(params::kRmsReference, 0.667f);
   m.reset();
   m.feed(x, 480, nullptr);
-  return dB(std::sqrt(m.engine.meanSquare(0)) * 1.4142);
+  return dB(std::sqrt(m.now(MeterEngine::kMeanSquare)) * 1.4142);
 }
 
 }  // namespace

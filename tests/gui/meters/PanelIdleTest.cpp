@@ -18,6 +18,7 @@
 #include "gui/toolkit/COffscreenContext.h"
 #include "tests/gui/meters/NeedleProbe.h"
 #include "tests/gui/meters/PanelFixture.h"
+#include "tests/meters/EngineProbe.h"
 
 namespace {
 
@@ -39,21 +40,22 @@ TEST_F(PanelTest, IdleHandsTheEnginesReadingsToTheViews) {
   vu->idle(1.0);  // a whole block later: the current readings
   VUmeter* e = effect().vuMeter();
   for (int ch = 0; ch < 2; ++ch) {
-    EXPECT_FLOAT_EQ(vuView(vu, ch)->getNeedleValue(), static_cast<float>(e->needle(ch)));
-    EXPECT_FLOAT_EQ(vuView(vu, ch)->getHoldValue(), static_cast<float>(e->hold(ch)));
+    EXPECT_FLOAT_EQ(vuView(vu, ch)->getNeedleValue(), static_cast<float>(EngineProbe::needle(*e, ch)));
+    EXPECT_FLOAT_EQ(vuView(vu, ch)->getHoldValue(), static_cast<float>(EngineProbe::hold(*e, ch)));
   }
   select(kRMS);
   feedSine(0.5);
   CZTKMeterFULLPANEL* rms = panel(kRMS);
   rms->idle(1.0);
   RMSMeter* r = effect().rmsMeter();
-  EXPECT_FLOAT_EQ(rmsView(rms, 0)->getNeedleValue(), static_cast<float>(r->level(0)));
-  EXPECT_FLOAT_EQ(rmsView(rms, 0)->getRmsValue(), static_cast<float>(std::sqrt(r->meanSquare(0)) * 1.4142));
+  EXPECT_FLOAT_EQ(rmsView(rms, 0)->getNeedleValue(), static_cast<float>(EngineProbe::level(*r, 0)));
+  EXPECT_FLOAT_EQ(rmsView(rms, 0)->getRmsValue(),
+                  static_cast<float>(std::sqrt(EngineProbe::meanSquare(*r, 0)) * 1.4142));
   select(kPPM);
   feedSine(0.5);
   CZTKMeterFULLPANEL* ppm = panel(kPPM);
   ppm->idle(1.0);
-  EXPECT_FLOAT_EQ(ppmView(ppm, 1)->getNeedleValue(), static_cast<float>(effect().ppmMeter()->level(1)));
+  EXPECT_FLOAT_EQ(ppmView(ppm, 1)->getNeedleValue(), static_cast<float>(EngineProbe::level(*effect().ppmMeter(), 1)));
 }
 
 TEST_F(PanelTest, AFallingReadingIsInterpolatedAndSinksToTheFloorWhenBlocksStop) {
@@ -96,20 +98,20 @@ TEST_F(PanelTest, InfiniteHoldKeepsTheHighestReadingUntilOversAreCleared) {
   EXPECT_FLOAT_EQ(static_cast<float>(e->readShownHold(1.0, 0)), peak);
   feedSine(0.01, 400);  // long enough for the engine's own hold to fall
   p->idle(1.0);
-  EXPECT_LT(e->hold(0), peak);
+  EXPECT_LT(EngineProbe::hold(*e, 0), peak);
   EXPECT_FLOAT_EQ(vuView(p, 0)->getHoldValue(), peak);
   EXPECT_FLOAT_EQ(static_cast<float>(e->readShownHold(1.0, 0)), peak);
   // A click on a meter starts the maxima again.
   click(100, 60);
   p->idle(1.0);
-  EXPECT_FLOAT_EQ(vuView(p, 0)->getHoldValue(), static_cast<float>(e->hold(0)));
+  EXPECT_FLOAT_EQ(vuView(p, 0)->getHoldValue(), static_cast<float>(EngineProbe::hold(*e, 0)));
   EXPECT_LT(vuView(p, 0)->getHoldValue(), peak);
   // With the plain hold the engine's own hold shows.
   effect().setParameter(5, 1.0f);
   feedSine(0.15, 60);
   feedSine(0.01, 400);
   p->idle(1.0);
-  EXPECT_FLOAT_EQ(vuView(p, 1)->getHoldValue(), static_cast<float>(e->hold(1)));
+  EXPECT_FLOAT_EQ(vuView(p, 1)->getHoldValue(), static_cast<float>(EngineProbe::hold(*e, 1)));
 }
 
 TEST_F(PanelTest, OverLedIsFreshThenLatchedUntilAClick) {
