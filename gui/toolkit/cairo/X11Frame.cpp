@@ -100,6 +100,12 @@ bool X11Frame::open(Window parent) {
                              CWEventMask | CWColormap | CWBorderPixel | CWBackPixmap, &attributes));
   XSync(display, False);
   if (window_.get() == 0) return false;
+  depth_ = parentAttributes.depth;
+  // The back buffer goes to the window with XPutImage where the window takes
+  // its pixels as they are: cairo's own copy goes through shared memory and
+  // leaks a record of every copy still in flight when the connection closes,
+  // once per editor opened.
+  if (canPutDirectly(depth_)) gc_ = X11Gc(XCreateGC(display, window_.get(), 0, nullptr), X11FreeGc{display});
   makeBuffers();
   XMapWindow(display, window_.get());
   XFlush(display);
@@ -116,6 +122,7 @@ void X11Frame::makeBuffers() {
   const int w = std::max(1, static_cast<int>(size_.getWidth()));
   const int h = std::max(1, static_cast<int>(size_.getHeight()));
   backBuffer_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+  if (gc_ != nullptr) return;
   if (windowSurface_ == nullptr) {
     windowSurface_.reset(cairo_xlib_surface_create(display_.get(), window_.get(), visual_, w, h));
   } else {
@@ -276,15 +283,57 @@ void X11Frame::paintInvalid() {
     }
   }
   cairo_surface_flush(backBuffer_.get());
-  {
+  if (gc_ != nullptr) {
+    putBackBuffer(r);
+  } else {
     const CairoContext cr(cairo_create(windowSurface_.get()));
     cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
     cairo_set_source_surface(cr.get(), backBuffer_.get(), 0, 0);
     cairo_rectangle(cr.get(), r.left, r.top, r.getWidth(), r.getHeight());
     cairo_fill(cr.get());
+    cairo_surface_flush(windowSurface_.get());
   }
-  cairo_surface_flush(windowSurface_.get());
   XFlush(display_.get());
+}
+
+bool X11Frame::canPutDirectly(int depth) const {
+  // The back buffer holds 32-bit pixels, 8 bits per channel, red highest.
+  if (visual_ == nullptr || visual_->c_class != TrueColor || visual_->red_mask != 0xff0000 ||
+      visual_->green_mask != 0xff00 || visual_->blue_mask != 0xff)
+    return false;
+  if (depth != 24 && depth != 32) return false;
+  int count = 0;
+  const X11Data<XPixmapFormatValues> formats(XListPixmapFormats(display_.get(), &count));
+  for (int i = 0; formats != nullptr && i < count; ++i) {
+    if (formats.get()[i].depth == depth) return formats.get()[i].bits_per_pixel == 32;
+  }
+  return false;
+}
+
+void X11Frame::putBackBuffer(const CRect& r) {
+  cairo_surface_t* buffer = backBuffer_.get();
+  const uint32_t probe = 1;
+  const int order = *reinterpret_cast<const unsigned char*>(&probe) == 1 ? LSBFirst : MSBFirst;
+  XImage image{};
+  image.width = cairo_image_surface_get_width(buffer);
+  image.height = cairo_image_surface_get_height(buffer);
+  image.format = ZPixmap;
+  image.data = reinterpret_cast<char*>(cairo_image_surface_get_data(buffer));
+  image.byte_order = order;
+  image.bitmap_unit = 32;
+  image.bitmap_bit_order = order;
+  image.bitmap_pad = 32;
+  image.depth = depth_;
+  image.bytes_per_line = cairo_image_surface_get_stride(buffer);
+  image.bits_per_pixel = 32;
+  image.red_mask = visual_->red_mask;
+  image.green_mask = visual_->green_mask;
+  image.blue_mask = visual_->blue_mask;
+  if (image.data == nullptr || XInitImage(&image) == 0) return;
+  const int x = static_cast<int>(r.left);
+  const int y = static_cast<int>(r.top);
+  XPutImage(display_.get(), window_.get(), gc_.get(), &image, x, y, x, y,
+            static_cast<unsigned>(r.getWidth()), static_cast<unsigned>(r.getHeight()));
 }
 
 IPlatformTextEdit* X11Frame::createTextEdit(IPlatformTextEditCallback* callback,

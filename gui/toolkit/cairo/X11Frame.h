@@ -40,6 +40,9 @@ class X11Frame : public IPlatformFrame {
  private:
   void handle(XEvent& event);
   void makeBuffers();
+  // Whether the back buffer's pixels can go to the window as they are.
+  bool canPutDirectly(int depth) const;
+  void putBackBuffer(const CRect& r);
   // Keys of the open field go through an input method when there is one.
   void openInputMethod();
   void keyToTextEdit(XKeyEvent& event);
@@ -52,6 +55,9 @@ class X11Frame : public IPlatformFrame {
   X11Display display_;
   X11Window window_;
   Visual* visual_ = nullptr;
+  int depth_ = 0;
+  // Null where the window takes the back buffer's pixels directly.
+  X11Gc gc_;
   CairoSurface backBuffer_;
   CairoSurface windowSurface_;
   bool destroyed_ = false;

@@ -64,3 +64,10 @@ class X11Window {
   Display* display_ = nullptr;
   Window window_ = 0;
 };
+
+// A graphics context of ours, freed on its connection when it goes.
+struct X11FreeGc {
+  Display* display = nullptr;
+  void operator()(GC gc) const { XFreeGC(display, gc); }
+};
+using X11Gc = std::unique_ptr<std::remove_pointer_t<GC>, X11FreeGc>;
