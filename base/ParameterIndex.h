@@ -38,6 +38,17 @@ enum Index : int32_t {
   kPpmLast = 100,
 };
 
+// Tags of editor controls that are no parameter of their own.
+enum EditorTag : int32_t {
+  kTrimText = 68,
+  kHighPassReadout = 70,
+  kLowPassReadout = 71,
+  // Kept for the preset layer's commands; only the manual button is used.
+  kFirstPresetTag = 102,
+  kManual = 121,
+  kLastPresetTag = 121,
+};
+
 // The RMS engine's settings.
 enum RmsParam : int32_t {
   kRmsReference = kRmsFirst,

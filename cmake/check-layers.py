@@ -28,7 +28,7 @@ RULES = {
     # The effect's half of the preset layer; the rest of presets/ is the
     # editor's half (manual button, message window).
     "presets/CPresetSystemEffect": ["platform"],
-    "presets": ["platform", "gui/toolkit"],
+    "presets": ["base", "platform", "gui/toolkit"],
     "gui/toolkit": ["platform", "resources"],
     "gui/fonts": ["platform", "gui/toolkit"],
     # The option knobs' frame rules live with the needle laws.

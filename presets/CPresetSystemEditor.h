@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "base/ParameterIndex.h"
 #include "gui/toolkit/AEffGUIEditor.h"
 #include "gui/toolkit/CControlListener.h"
 #include "presets/ManualLauncher.h"
@@ -12,9 +13,9 @@
 // manual) is used.
 class CPresetSystemEditor : public AEffGUIEditor, public CControlListener {
  public:
-  static constexpr int32_t kFirstReservedTag = 102;
-  static constexpr int32_t kLastReservedTag = 121;
-  static constexpr int32_t kManualTag = 121;
+  static constexpr int32_t kFirstReservedTag = params::kFirstPresetTag;
+  static constexpr int32_t kLastReservedTag = params::kLastPresetTag;
+  static constexpr int32_t kManualTag = params::kManual;
 
   explicit CPresetSystemEditor(AudioEffect* effect);
   ~CPresetSystemEditor() override;

@@ -21,33 +21,33 @@ CHelpHintLabel::CHelpHintLabel(const CRect& size, const char* text, CBitmap* bac
 
 const char* CHelpHintLabel::hintText(int32_t tag, float value, int zone) {
   switch (tag) {
-    case 0:
+    case params::kProcess:
       return "Activates the Trim and FILTERS";
-    case 1:
-    case 68:
+    case params::kTrim:
+    case params::kTrimText:
       return "Click PROCESS to activate the Trim";
-    case 3: {
+    case params::kMeter: {
       int meter = static_cast<int>(value * 2.0f + 0.5f);
       if (meter < 0 || meter > 2) meter = 0;
       if (zone == 0) return kMeterChange[(meter + 2) % 3];
       if (zone == 1) return kMeterChange[(meter + 1) % 3];
       return "";
     }
-    case 6:
+    case params::kStrips:
       return value > 0.5f ? "Hides Strips" : "Shows Strips";
-    case 7:
+    case params::kShowFlt:
       return value > 0.5f ? "Closes FILTERS editor" : "Opens FILTERS editor";
-    case 8:
-    case 9:
-    case 10:
-    case 11:
-    case 12:
-    case 13:
-    case 14:
-    case 70:
-    case 71:
+    case params::kProcFlt:
+    case params::kHPStat:
+    case params::kHPSlope:
+    case params::kHPFreq:
+    case params::kLPStat:
+    case params::kLPSlope:
+    case params::kLPFreq:
+    case params::kHighPassReadout:
+    case params::kLowPassReadout:
       return "Click PROCESS to activate FILTERS";
-    case 15:
+    case params::kShowLbl:
       return value > 0.5f ? "Closes LABEL editor" : "Opens LABEL editor";
     case params::kRmsReference:
       return "Click and drag to adjust RMS reference level";
@@ -55,7 +55,7 @@ const char* CHelpHintLabel::hintText(int32_t tag, float value, int zone) {
       return "Click and drag to adjust VU reference level";
     case params::kPpmReference:
       return "Click and drag to adjust PPM reference level";
-    case 121:
+    case params::kManual:
       return "Click to open the manual";
     default:
       return "";

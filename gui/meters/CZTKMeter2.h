@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "base/ParameterIndex.h"
 #include "gui/toolkit/CColor.h"
 #include "gui/toolkit/CControl.h"
 #include "gui/toolkit/CPoint.h"
@@ -15,7 +16,7 @@ class CDrawContext;
 
 class CZTKMeter2 : public CControl {
  public:
-  static constexpr int32_t kTag = 67;
+  static constexpr int32_t kTag = params::kResetOvers;
   // ledState: the over LED's three states, as queryOver reports them.
   enum LedState : int32_t { kLedOff = -1, kLedLatched = 0, kLedFresh = 1 };
   // Height of one frame of the LED filmstrip (dark, dim red, bright red).

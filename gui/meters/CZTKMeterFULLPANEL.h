@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "base/ParameterIndex.h"
 #include "gui/toolkit/CRect.h"
 
 class BackPanel;
@@ -33,10 +34,10 @@ class CZTKMeterFULLPANEL {
   static constexpr CCoord kWidth = 586;
   static constexpr CCoord kHeight = 169;
   // Tags of controls that are no parameters.
-  static constexpr int32_t kStoreSettingsTag = 65;  // back panel open/close
-  static constexpr int32_t kMeterTag = 67;          // a click on a needle view
-  static constexpr int32_t kTrimTextTag = 68;
-  static constexpr int32_t kManualTag = 121;
+  static constexpr int32_t kStoreSettingsTag = params::kWriteGlobalDefaults;  // back panel open/close
+  static constexpr int32_t kMeterTag = params::kResetOvers; // a click on a needle view
+  static constexpr int32_t kTrimTextTag = params::kTrimText;
+  static constexpr int32_t kManualTag = params::kManual;
 
   CZTKMeterFULLPANEL(CControlListener* editor, Templete* effect);
   virtual ~CZTKMeterFULLPANEL();

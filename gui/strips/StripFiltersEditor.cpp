@@ -1,5 +1,6 @@
 #include "gui/strips/StripFiltersEditor.h"
 
+#include "base/ParameterIndex.h"
 #include "base/ParameterRanges.h"
 #include "core/ParameterTable.h"
 #include "core/Templete.h"
@@ -16,9 +17,10 @@
 
 namespace {
 
-constexpr int32_t kHighPassReadoutTag = 70;
-constexpr int32_t kLowPassReadoutTag = 71;
-constexpr int32_t kCaptionTag = 102;
+constexpr int32_t kHighPassReadoutTag = params::kHighPassReadout;
+constexpr int32_t kLowPassReadoutTag = params::kLowPassReadout;
+// A tag of the preset layer's range that nothing acts on: a caption does nothing.
+constexpr int32_t kCaptionTag = params::kFirstPresetTag;
 
 // A control's rectangle: its top-left and one frame of its bitmap.
 CRect frameRect(CCoord x, CCoord y, CBitmap* bitmap, int frames) {

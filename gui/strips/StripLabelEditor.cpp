@@ -1,5 +1,6 @@
 #include "gui/strips/StripLabelEditor.h"
 
+#include "base/ParameterIndex.h"
 #include "core/ParameterTable.h"
 #include "core/Templete.h"
 #include "gui/controls/COnOffButtonH.h"
@@ -11,7 +12,8 @@
 
 namespace {
 
-constexpr int32_t kCaptionTag = 102;
+// A tag of the preset layer's range that nothing acts on: a caption does nothing.
+constexpr int32_t kCaptionTag = params::kFirstPresetTag;
 
 }  // namespace
 

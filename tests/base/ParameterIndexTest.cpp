@@ -29,6 +29,22 @@ TEST(ParameterIndex, EngineSettingsAreThreeRangesWithTwoGaps) {
   EXPECT_EQ(count, params::kEngineCount);
 }
 
+// A control tag that is no parameter must reach neither the host's
+// parameters, nor the commands, nor an engine setting.
+TEST(ParameterIndex, EditorTagsCollideWithNoParameterOrCommand) {
+  const int32_t tags[] = {params::kTrimText, params::kHighPassReadout, params::kLowPassReadout,
+                          params::kFirstPresetTag, params::kManual};
+  const int32_t commands[] = {params::kWriteGlobalDefaults, params::kResetOvers,
+                              params::kStripLabelChanged};
+  for (int32_t tag : tags) {
+    EXPECT_GE(tag, params::kHostCount) << tag;
+    EXPECT_FALSE(params::isEngineIndex(tag)) << tag;
+    for (int32_t command : commands) EXPECT_NE(tag, command);
+  }
+  EXPECT_LE(params::kFirstPresetTag, params::kManual);
+  EXPECT_LE(params::kManual, params::kLastPresetTag);
+}
+
 TEST(MeterType, ParameterValuesPickTheThreeMeters) {
   struct Case {
     float value;
