@@ -7,14 +7,9 @@
 #include "meters/QuasiPeakHold.h"
 #include "meters/ReferenceLaw.h"
 
-PPMmeter::PPMmeter(MeterOwner* owner) : settings_(owner, kFirstParam, kLastParam), history_(4) {
-  settings_.beginInitialLoad();
-  for (int32_t i = kFirstParam; i <= kLastParam; ++i) setParameter(i, settings_.initialValue(i));
-  settings_.finishInitialLoad();
-  resetForSampleRate();
+PPMmeter::PPMmeter(MeterOwner* owner) : MeterEngineBase(owner, kFirstParam, kLastParam, 4, 0.0) {
+  start();
 }
-
-PPMmeter::~PPMmeter() = default;
 
 void PPMmeter::setParameter(int32_t index, float value) {
   if (!settings_.owns(index)) return;
@@ -61,10 +56,6 @@ void PPMmeter::setParameter(int32_t index, float value) {
   settings_.record(index, v);
 }
 
-float PPMmeter::getParameter(int32_t index) {
-  return settings_.value(index);
-}
-
 void PPMmeter::getParameterDisplay(int32_t index, char* text) {
   if (text == nullptr || !settings_.owns(index)) return;
   switch (index) {
@@ -86,11 +77,6 @@ void PPMmeter::getParameterDisplay(int32_t index, char* text) {
   }
 }
 
-void PPMmeter::setHold(float v) {
-  holdValue_.store(v);
-  holdMode_.store(metertime::choice(v, 2));
-}
-
 void PPMmeter::recomputeRateDependent() {
   const double rate = metertime::usableRate(sampleRate_.load());
   attackCoefficient_.store(metertime::attackCoefficient(rate, attackMs_.load()));
@@ -104,34 +90,6 @@ void PPMmeter::resetForSampleRate() {
   recomputeRateDependent();
 }
 
-void PPMmeter::suspend() {
-  history_.clearOverRuns();
-  clearReadouts();
-}
-
-void PPMmeter::clearReadouts() {
-  for (int c = 0; c < 2; ++c) {
-    level_[c].store(0.0);
-    previousLevel_[c].store(0.0);
-    hold_[c].store(0.0);
-    previousHold_[c].store(0.0);
-  }
-}
-
-double PPMmeter::readValue(double fraction, Readout what, int channel) {
-  const int c = channel & 1;
-  if (what == kHold) {
-    return history_.readValue(fraction, hold_[c].load(), previousHold_[c].load(), history_.history(kHold * 2 + c));
-  }
-  if (what == kMeanSquare) return 0.0;
-  return history_.readValue(fraction, level_[c].load(), previousLevel_[c].load(), history_.history(kLevel * 2 + c));
-}
-
-double PPMmeter::readShownHold(double fraction, int channel) {
-  const double h = readValue(fraction, kHold, channel);
-  return history_.showHold(h, holdMode_.load() == 1, channel);
-}
-
 void PPMmeter::measureStereo(float** channels, int32_t frames) {
   run<true>(channels, frames);
 }
@@ -142,20 +100,14 @@ void PPMmeter::measureMono(float** channels, int32_t frames) {
 
 template <bool kStereo>
 void PPMmeter::run(float** channels, int32_t frames) {
-  for (int c = 0; c < 2; ++c) {
-    previousLevel_[c].store(level_[c].load());
-    previousHold_[c].store(hold_[c].load());
-  }
-  if (channels == nullptr || channels[0] == nullptr || (kStereo && channels[1] == nullptr) || frames <= 0) {
-    return;
-  }
+  if (!beginBlock<kStereo>(channels, frames)) return;
   const float* inLeft = channels[0];
   const float* inRight = kStereo ? channels[1] : channels[0];
 
   MeterFrontEnd::Block front = frontEnd_.begin(metertime::usableRate(sampleRate_.load()));
   OverLagHistory::Block overs = history_.begin();
-  double level[2] = {level_[0].load(), level_[1].load()};
-  double hold[2] = {hold_[0].load(), hold_[1].load()};
+  double level[2] = {readout_[kLevel][0].load(), readout_[kLevel][1].load()};
+  double hold[2] = {readout_[kHold][0].load(), readout_[kHold][1].load()};
   int counter[2] = {holdCounter_[0], holdCounter_[1]};
   const quasipeak::Coefficients k{attackCoefficient_.load(), returnCoefficient_.load(), holdLength_.load()};
 
@@ -185,8 +137,8 @@ void PPMmeter::run(float** channels, int32_t frames) {
       hold[c] = 0.0;
       counter[c] = 0;
     }
-    level_[c].store(level[c]);
-    hold_[c].store(hold[c]);
+    readout_[kLevel][c].store(level[c]);
+    readout_[kHold][c].store(hold[c]);
     holdCounter_[c] = counter[c];
   }
 }

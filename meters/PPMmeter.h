@@ -6,54 +6,21 @@
 
 #include "base/ParameterIndex.h"
 #include "base/Relaxed.h"
-#include "meters/MeterEngine.h"
-#include "meters/MeterFrontEnd.h"
+#include "meters/MeterEngineBase.h"
 #include "meters/MeterOwner.h"
-#include "meters/MeterSettings.h"
-#include "meters/OverLagHistory.h"
 
-class PPMmeter : public MeterEngine {
+class PPMmeter final : public MeterEngineBase {
  public:
   static constexpr int32_t kFirstParam = params::kPpmFirst;
   static constexpr int32_t kLastParam = params::kPpmLast;
 
   explicit PPMmeter(MeterOwner* owner);
-  ~PPMmeter() override;
   void setParameter(int32_t index, float value) override;
-  float getParameter(int32_t index) override;
   void getParameterDisplay(int32_t index, char* text) override;
 
-  void setSampleRate(float rate) { sampleRate_.store(rate); }
-  void resetForSampleRate();
-  void prepare(float rate) override {
-    setSampleRate(rate);
-    resetForSampleRate();
-  }
-  void suspend() override;
-  void measure(float** channels, int32_t frames, bool stereo) override {
-    stereo ? measureStereo(channels, frames) : measureMono(channels, frames);
-  }
-  void measureStereo(float** channels, int32_t frames);
-  void measureMono(float** channels, int32_t frames);
-
-  void setMidSide(float v) override { frontEnd_.setMidSide(v); }
-  void setHold(float v) override;
-  void setLag(float v) override { history_.setLag(v); }
-  int lagMs() const override { return history_.lagMs(); }
-  int holdMode() const override { return holdMode_.load(); }
-  int calibrationMode() const override { return settings_.mode(); }
-
-  void resetOvers() override { history_.resetOvers(); }
-  void applyCalibrationMode(float v) override { settings_.applyCalibrationMode(v); }
-  void syncSettings() override { settings_.syncSettings(); }
-  void writeGlobalDefaults() override { settings_.writeGlobalDefaults(); }
-
-  double readValue(double fraction, Readout what, int channel) override;
-  double readShownHold(double fraction, int channel) override;
-  double queryOver(int channel) override { return history_.queryOver(channel); }
-
-  PPMmeter(const PPMmeter&) = delete;
-  PPMmeter& operator=(const PPMmeter&) = delete;
+  void resetForSampleRate() override;
+  void measureStereo(float** channels, int32_t frames) override;
+  void measureMono(float** channels, int32_t frames) override;
 
  private:
   // Tests read the internal state through it.
@@ -62,15 +29,6 @@ class PPMmeter : public MeterEngine {
   template <bool kStereo>
   void run(float** channels, int32_t frames);
   void recomputeRateDependent();
-  void clearReadouts();
-
-  MeterSettings settings_;
-  MeterFrontEnd frontEnd_;
-  // History arrays: level, hold, then the over LEDs.
-  OverLagHistory history_;
-  Relaxed<float> sampleRate_{44100.0f};
-  Relaxed<float> holdValue_{0.0f};
-  Relaxed<int> holdMode_{0};
 
   Relaxed<double> attackMs_{0.0};
   Relaxed<double> attackCoefficient_{1.0};
@@ -79,10 +37,4 @@ class PPMmeter : public MeterEngine {
   Relaxed<double> returnMs_{1000.0};
   Relaxed<double> returnCoefficient_{0.0};
   Relaxed<double> overReference_{1.0};
-
-  Relaxed<double> level_[2] = {0.0, 0.0};
-  Relaxed<double> previousLevel_[2] = {0.0, 0.0};
-  Relaxed<double> hold_[2] = {0.0, 0.0};
-  Relaxed<double> previousHold_[2] = {0.0, 0.0};
-  int holdCounter_[2] = {0, 0};
 };

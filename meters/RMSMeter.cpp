@@ -28,14 +28,9 @@ float rmsCoefficientFor(double rate, double ms) {
 
 }  // namespace
 
-RMSMeter::RMSMeter(MeterOwner* owner) : settings_(owner, kFirstParam, kLastParam), history_(6) {
-  settings_.beginInitialLoad();
-  for (int32_t i = kFirstParam; i <= kLastParam; ++i) setParameter(i, settings_.initialValue(i));
-  settings_.finishInitialLoad();
-  resetForSampleRate();
+RMSMeter::RMSMeter(MeterOwner* owner) : MeterEngineBase(owner, kFirstParam, kLastParam, 6, 0.0) {
+  start();
 }
-
-RMSMeter::~RMSMeter() = default;
 
 void RMSMeter::setParameter(int32_t index, float value) {
   if (!settings_.owns(index)) return;
@@ -100,10 +95,6 @@ void RMSMeter::setParameter(int32_t index, float value) {
   settings_.record(index, recorded);
 }
 
-float RMSMeter::getParameter(int32_t index) {
-  return settings_.value(index);
-}
-
 void RMSMeter::getParameterDisplay(int32_t index, char* text) {
   if (text == nullptr || !settings_.owns(index)) return;
   switch (index) {
@@ -128,11 +119,6 @@ void RMSMeter::getParameterDisplay(int32_t index, char* text) {
   }
 }
 
-void RMSMeter::setHold(float v) {
-  holdValue_.store(v);
-  holdMode_.store(metertime::choice(v, 2));
-}
-
 void RMSMeter::recomputeRateDependent() {
   const double rate = metertime::usableRate(sampleRate_.load());
   attackCoefficient_.store(metertime::attackCoefficient(rate, attackMs_.load()));
@@ -147,39 +133,6 @@ void RMSMeter::resetForSampleRate() {
   recomputeRateDependent();
 }
 
-void RMSMeter::suspend() {
-  history_.clearOverRuns();
-  clearReadouts();
-}
-
-void RMSMeter::clearReadouts() {
-  for (int c = 0; c < 2; ++c) {
-    level_[c].store(0.0);
-    previousLevel_[c].store(0.0);
-    hold_[c].store(0.0);
-    previousHold_[c].store(0.0);
-    meanSquare_[c].store(0.0);
-    previousMeanSquare_[c].store(0.0);
-  }
-}
-
-double RMSMeter::readValue(double fraction, Readout what, int channel) {
-  const int c = channel & 1;
-  if (what == kHold) {
-    return history_.readValue(fraction, hold_[c].load(), previousHold_[c].load(), history_.history(kHold * 2 + c));
-  }
-  if (what == kMeanSquare) {
-    return history_.readValue(fraction, meanSquare_[c].load(), previousMeanSquare_[c].load(),
-                              history_.history(kMeanSquare * 2 + c));
-  }
-  return history_.readValue(fraction, level_[c].load(), previousLevel_[c].load(), history_.history(kLevel * 2 + c));
-}
-
-double RMSMeter::readShownHold(double fraction, int channel) {
-  const double h = readValue(fraction, kHold, channel);
-  return history_.showHold(h, holdMode_.load() == 1, channel);
-}
-
 void RMSMeter::measureStereo(float** channels, int32_t frames) {
   run<true>(channels, frames);
 }
@@ -190,22 +143,15 @@ void RMSMeter::measureMono(float** channels, int32_t frames) {
 
 template <bool kStereo>
 void RMSMeter::run(float** channels, int32_t frames) {
-  for (int c = 0; c < 2; ++c) {
-    previousLevel_[c].store(level_[c].load());
-    previousHold_[c].store(hold_[c].load());
-    previousMeanSquare_[c].store(meanSquare_[c].load());
-  }
-  if (channels == nullptr || channels[0] == nullptr || (kStereo && channels[1] == nullptr) || frames <= 0) {
-    return;
-  }
+  if (!beginBlock<kStereo>(channels, frames)) return;
   const float* inLeft = channels[0];
   const float* inRight = kStereo ? channels[1] : channels[0];
 
   MeterFrontEnd::Block front = frontEnd_.begin(metertime::usableRate(sampleRate_.load()));
   OverLagHistory::Block overs = history_.begin();
-  double level[2] = {level_[0].load(), level_[1].load()};
-  double hold[2] = {hold_[0].load(), hold_[1].load()};
-  double meanSquare[2] = {meanSquare_[0].load(), meanSquare_[1].load()};
+  double level[2] = {readout_[kLevel][0].load(), readout_[kLevel][1].load()};
+  double hold[2] = {readout_[kHold][0].load(), readout_[kHold][1].load()};
+  double meanSquare[2] = {readout_[kMeanSquare][0].load(), readout_[kMeanSquare][1].load()};
   int counter[2] = {holdCounter_[0], holdCounter_[1]};
   const quasipeak::Coefficients k{attackCoefficient_.load(), returnCoefficient_.load(), holdLength_.load()};
   const double rms = rmsCoefficient_.load();
@@ -238,9 +184,9 @@ void RMSMeter::run(float** channels, int32_t frames) {
       meanSquare[c] = 0.0;
       counter[c] = 0;
     }
-    level_[c].store(level[c]);
-    hold_[c].store(hold[c]);
-    meanSquare_[c].store(meanSquare[c]);
+    readout_[kLevel][c].store(level[c]);
+    readout_[kHold][c].store(hold[c]);
+    readout_[kMeanSquare][c].store(meanSquare[c]);
     holdCounter_[c] = counter[c];
   }
 }

@@ -14,15 +14,9 @@ constexpr double kDrive = 1.56;
 
 }  // namespace
 
-VUmeter::VUmeter(MeterOwner* owner)
-    : settings_(owner, kFirstParam, kLastParam), history_(4) {
-  settings_.beginInitialLoad();
-  for (int32_t i = kFirstParam; i <= kLastParam; ++i) setParameter(i, settings_.initialValue(i));
-  settings_.finishInitialLoad();
-  resetForSampleRate();
+VUmeter::VUmeter(MeterOwner* owner) : MeterEngineBase(owner, kFirstParam, kLastParam, 4, kRest) {
+  start();
 }
-
-VUmeter::~VUmeter() = default;
 
 void VUmeter::setParameter(int32_t index, float value) {
   if (!settings_.owns(index)) return;
@@ -66,10 +60,6 @@ void VUmeter::setParameter(int32_t index, float value) {
   settings_.record(index, v);
 }
 
-float VUmeter::getParameter(int32_t index) {
-  return settings_.value(index);
-}
-
 void VUmeter::getParameterDisplay(int32_t index, char* text) {
   if (text == nullptr || !settings_.owns(index)) return;
   switch (index) {
@@ -86,11 +76,6 @@ void VUmeter::getParameterDisplay(int32_t index, char* text) {
       text[0] = '\0';
       break;
   }
-}
-
-void VUmeter::setHold(float v) {
-  holdValue_.store(v);
-  holdMode_.store(metertime::choice(v, 2));
 }
 
 void VUmeter::retune() {
@@ -113,37 +98,9 @@ void VUmeter::resetForSampleRate() {
   // The hold falls to 1/16 in one integration time, as the return of the other meters does.
   holdDecay_.store(1.0 - std::pow(0.0625, 1.0 / (rate * integrationMs_.load() * 0.001)));
   for (int c = 0; c < 2; ++c) {
-    needle_[c].store(kRest);
-    previousNeedle_[c].store(kRest);
+    readout_[kNeedle][c].store(kRest);
+    previous_[kNeedle][c].store(kRest);
   }
-}
-
-void VUmeter::suspend() {
-  history_.clearOverRuns();
-  clearReadouts();
-}
-
-void VUmeter::clearReadouts() {
-  for (int c = 0; c < 2; ++c) {
-    needle_[c].store(kRest);
-    previousNeedle_[c].store(kRest);
-    hold_[c].store(kRest);
-    previousHold_[c].store(kRest);
-  }
-}
-
-double VUmeter::readValue(double fraction, Readout what, int channel) {
-  const int c = channel & 1;
-  if (what == kHold) {
-    return history_.readValue(fraction, hold_[c].load(), previousHold_[c].load(), history_.history(kHold * 2 + c));
-  }
-  if (what == kMeanSquare) return 0.0;
-  return history_.readValue(fraction, needle_[c].load(), previousNeedle_[c].load(), history_.history(kNeedle * 2 + c));
-}
-
-double VUmeter::readShownHold(double fraction, int channel) {
-  const double h = readValue(fraction, kHold, channel);
-  return history_.showHold(h, holdMode_.load() == 1, channel);
 }
 
 void VUmeter::measureStereo(float** channels, int32_t frames) {
@@ -156,21 +113,15 @@ void VUmeter::measureMono(float** channels, int32_t frames) {
 
 template <bool kStereo>
 void VUmeter::run(float** channels, int32_t frames) {
-  for (int c = 0; c < 2; ++c) {
-    previousNeedle_[c].store(needle_[c].load());
-    previousHold_[c].store(hold_[c].load());
-  }
-  if (channels == nullptr || channels[0] == nullptr || (kStereo && channels[1] == nullptr) || frames <= 0) {
-    return;
-  }
+  if (!beginBlock<kStereo>(channels, frames)) return;
   const float* inLeft = channels[0];
   const float* inRight = kStereo ? channels[1] : channels[0];
 
   MeterFrontEnd::Block front = frontEnd_.begin(metertime::usableRate(sampleRate_.load()));
   OverLagHistory::Block overs = history_.begin();
   NeedleBank::Block bank[2] = {banks_[0].begin(), banks_[1].begin()};
-  double needle[2] = {needle_[0].load(), needle_[1].load()};
-  double hold[2] = {hold_[0].load(), hold_[1].load()};
+  double needle[2] = {readout_[kNeedle][0].load(), readout_[kNeedle][1].load()};
+  double hold[2] = {readout_[kHold][0].load(), readout_[kHold][1].load()};
   int counter[2] = {holdCounter_[0], holdCounter_[1]};
   const float holdLength = holdLength_.load();
   const double decay = holdDecay_.load();
@@ -210,8 +161,8 @@ void VUmeter::run(float** channels, int32_t frames) {
       hold[c] = kRest;
       counter[c] = 0;
     }
-    needle_[c].store(needle[c]);
-    hold_[c].store(hold[c]);
+    readout_[kNeedle][c].store(needle[c]);
+    readout_[kHold][c].store(hold[c]);
     holdCounter_[c] = counter[c];
   }
 }

@@ -2,6 +2,7 @@
 // non-finite input.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -145,6 +146,57 @@ TYPED_TEST(EngineBehaviour, LagDelaysTheReadingByItsMilliseconds) {
   EXPECT_EQ(e.readValue(0.5, MeterEngine::kLevel, 0), byTick[1500 - 999]);
   e.setLag(0.5f);  // 500 ms: only the read position moves
   EXPECT_EQ(e.readValue(0.5, MeterEngine::kLevel, 0), byTick[1000]);
+}
+
+// Each readout comes from its own values and its own history array, per
+// channel; an engine without a mean square reads 0 there, never the over
+// LEDs that follow its arrays. Suspend rests every one of them.
+TYPED_TEST(EngineBehaviour, EachReadoutReadsItsOwnQuantity) {
+  using Engine = TypeParam;
+  using T = EngineTraits<Engine>;
+  const struct {
+    MeterEngine::Readout what;
+    double (*probe)(const Engine&, int);
+  } readouts[] = {{MeterEngine::kLevel, T::reading}, {MeterEngine::kHold, T::hold}, {MeterEngine::kMeanSquare, T::meanSquare}};
+  Engine e(nullptr);
+  prepare(e, 44100.0f);
+  e.setParameter(T::kOverReference, 1.0f);  // 0 dBFS
+  e.setParameter(T::kOverTag, 0.0f);        // one sample
+  e.setLag(1.0f);                           // 999 ms
+  // Both over LEDs stay lit; the channels read apart.
+  std::vector<float> right = constant(0.3, 44);
+  right[0] = 1.0f;
+  // byTick[tick][readout][channel], as the engine held it after that tick.
+  std::vector<std::array<std::array<double, 2>, 3>> byTick(1);
+  for (int tick = 1; tick <= 1500; ++tick) {
+    const double level = 0.6 + 0.4 * std::sin(tick * 0.01);
+    std::vector<float> left = constant(level, 44);
+    left[0] = 1.0f;
+    feed(e, left, right, 44);
+    std::array<std::array<double, 2>, 3> now{};
+    for (int r = 0; r < 3; ++r) {
+      for (int c = 0; c < 2; ++c) now[r][c] = readouts[r].probe(e, c);
+    }
+    byTick.push_back(now);
+  }
+  for (int c = 0; c < 2; ++c) ASSERT_GT(EngineProbe::overLag(e).ledHistory(c)[500].load(), 0.0);
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 2; ++c) {
+      EXPECT_EQ(e.readValue(0.5, readouts[r].what, c), byTick[1500 - 999][r][c]) << r << " " << c;
+    }
+  }
+  e.setLag(0.0f);
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 2; ++c) EXPECT_EQ(readout(e, readouts[r].what, c), byTick[1500][r][c]) << r << " " << c;
+  }
+  e.suspend();
+  for (int r = 0; r < 3; ++r) {
+    const double rest = readouts[r].what == MeterEngine::kMeanSquare ? 0.0 : T::kRest;
+    for (int c = 0; c < 2; ++c) {
+      EXPECT_EQ(e.readValue(0.0, readouts[r].what, c), rest) << r << " " << c;
+      EXPECT_EQ(e.readValue(1.0, readouts[r].what, c), rest) << r << " " << c;
+    }
+  }
 }
 
 TYPED_TEST(EngineBehaviour, OverLedShowsForTwentyNineTicksWithLag) {

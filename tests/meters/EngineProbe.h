@@ -1,5 +1,5 @@
 // What the meter engines keep to themselves, read for tests. The engines
-// name it a friend; the product never includes it.
+// and their base name it a friend; the product never includes it.
 #pragma once
 
 #include "meters/NeedleBank.h"
@@ -10,25 +10,25 @@
 
 struct EngineProbe {
   // The value the last block left, and its copy from the block's start.
-  static double needle(const VUmeter& e, int ch) { return e.needle_[ch & 1].load(); }
-  static double previousNeedle(const VUmeter& e, int ch) { return e.previousNeedle_[ch & 1].load(); }
+  static double needle(const VUmeter& e, int ch) { return e.readout_[VUmeter::kNeedle][ch & 1].load(); }
+  static double previousNeedle(const VUmeter& e, int ch) { return e.previous_[VUmeter::kNeedle][ch & 1].load(); }
   template <class Engine>
   static double level(const Engine& e, int ch) {
-    return e.level_[ch & 1].load();
+    return e.readout_[MeterEngine::kLevel][ch & 1].load();
   }
   template <class Engine>
   static double previousLevel(const Engine& e, int ch) {
-    return e.previousLevel_[ch & 1].load();
+    return e.previous_[MeterEngine::kLevel][ch & 1].load();
   }
-  static double meanSquare(const RMSMeter& e, int ch) { return e.meanSquare_[ch & 1].load(); }
+  static double meanSquare(const RMSMeter& e, int ch) { return e.readout_[MeterEngine::kMeanSquare][ch & 1].load(); }
   // The engine's own hold, before the panel's infinite hold.
   template <class Engine>
   static double hold(const Engine& e, int ch) {
-    return e.hold_[ch & 1].load();
+    return e.readout_[MeterEngine::kHold][ch & 1].load();
   }
   template <class Engine>
   static double previousHold(const Engine& e, int ch) {
-    return e.previousHold_[ch & 1].load();
+    return e.previous_[MeterEngine::kHold][ch & 1].load();
   }
 
   // Over counters, latches, LED history and the lag positions.

@@ -21,6 +21,7 @@ struct EngineTraits<VUmeter> {
   static double reading(const VUmeter& e, int c) { return EngineProbe::needle(e, c); }
   static double hold(const VUmeter& e, int c) { return EngineProbe::hold(e, c); }
   static double previous(const VUmeter& e, int c) { return EngineProbe::previousNeedle(e, c); }
+  static double meanSquare(const VUmeter&, int) { return 0.0; }  // none: a panel reads 0
   static bool finite(const VUmeter& e, int c) {
     const int section = EngineProbe::needleBank(e, c).currentIndex();
     return std::isfinite(reading(e, c)) && std::isfinite(hold(e, c)) && section >= 0 && section < NeedleBank::kSections;
@@ -34,6 +35,7 @@ struct EngineTraits<PPMmeter> {
   static double reading(const PPMmeter& e, int c) { return EngineProbe::level(e, c); }
   static double hold(const PPMmeter& e, int c) { return EngineProbe::hold(e, c); }
   static double previous(const PPMmeter& e, int c) { return EngineProbe::previousLevel(e, c); }
+  static double meanSquare(const PPMmeter&, int) { return 0.0; }  // none: a panel reads 0
   static bool finite(const PPMmeter& e, int c) { return std::isfinite(reading(e, c)) && std::isfinite(hold(e, c)); }
 };
 
@@ -44,8 +46,9 @@ struct EngineTraits<RMSMeter> {
   static double reading(const RMSMeter& e, int c) { return EngineProbe::level(e, c); }
   static double hold(const RMSMeter& e, int c) { return EngineProbe::hold(e, c); }
   static double previous(const RMSMeter& e, int c) { return EngineProbe::previousLevel(e, c); }
+  static double meanSquare(const RMSMeter& e, int c) { return EngineProbe::meanSquare(e, c); }
   static bool finite(const RMSMeter& e, int c) {
-    return std::isfinite(reading(e, c)) && std::isfinite(hold(e, c)) && std::isfinite(EngineProbe::meanSquare(e, c));
+    return std::isfinite(reading(e, c)) && std::isfinite(hold(e, c)) && std::isfinite(meanSquare(e, c));
   }
 };
 
