@@ -30,8 +30,10 @@ void formatNumber(double value, int decimals, char* text) {
   const double whole = std::trunc(p);
   // Rounds half away from zero, with a little slack for binary fractions
   // such as 1.25 that land just below the half.
-  if (std::fabs(p - whole) >= 0.49999) p = whole + (p < 0 ? -1.0 : 1.0);
-  else p = whole;
+  if (std::fabs(p - whole) >= 0.49999)
+    p = whole + (p < 0 ? -1.0 : 1.0);
+  else
+    p = whole;
   const bool negative = p < 0;
   const unsigned long long units = static_cast<unsigned long long>(std::fabs(p));
   const unsigned long long div = static_cast<unsigned long long>(scale);

@@ -100,7 +100,7 @@ constexpr bool isEngineIndex(int32_t i) {
 }
 
 // Engine settings in chunk order (RMS, VU, PPM), without the two gaps.
-constexpr int kEngineCount = (kRmsLast - kRmsFirst + 1) + (kVuLast - kVuFirst + 1) +
-                             (kPpmLast - kPpmFirst + 1);
+constexpr int kEngineCount =
+    (kRmsLast - kRmsFirst + 1) + (kVuLast - kVuFirst + 1) + (kPpmLast - kPpmFirst + 1);
 
 }  // namespace params

@@ -13,8 +13,7 @@ double limit(double v, double lo, double hi) { return v < lo ? lo : (v > hi ? hi
 
 // Two decades up from lowest; the limit only keeps strays defined.
 double decadesHz(float v, double lowest) {
-  return limit(lowest * std::pow(100.0, static_cast<double>(clampUnit(v))), lowest,
-               100.0 * lowest);
+  return limit(lowest * std::pow(100.0, static_cast<double>(clampUnit(v))), lowest, 100.0 * lowest);
 }
 
 float decadesValue(double hz, double lowest) {
@@ -44,7 +43,9 @@ int choice(float v, int steps) { return static_cast<int>(clampUnit(v) * steps + 
 
 float trimDb(float v) { return static_cast<float>(choice(v, kTrimSteps)) * 0.1f - 20.0f; }
 
-float trimGain(float db) { return static_cast<float>(std::pow(10.0, static_cast<double>(db) * 0.05)); }
+float trimGain(float db) {
+  return static_cast<float>(std::pow(10.0, static_cast<double>(db) * 0.05));
+}
 
 float trimValue(double db) {
   if (std::isnan(db)) db = 0.0;
@@ -52,7 +53,9 @@ float trimValue(double db) {
   return static_cast<float>(v < 0.0 ? 0.0 : v > 1.0 ? 1.0 : v);
 }
 
-void trimText(float db, char* text, size_t capacity) { numberWithUnit(db, 1, "dB", text, capacity); }
+void trimText(float db, char* text, size_t capacity) {
+  numberWithUnit(db, 1, "dB", text, capacity);
+}
 
 double highPassHz(float v) { return decadesHz(v, kHighPassLowestHz); }
 double lowPassHz(float v) { return decadesHz(v, kLowPassLowestHz); }

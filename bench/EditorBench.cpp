@@ -61,7 +61,8 @@ struct OpenEditor {
     effect->setParameter(0, 1.0f);   // Process
     effect->setParameter(15, 1.0f);  // label strip expanded, idling
     parent = std::make_unique<TestParentWindow>(586, 261);
-    ok = parent->isValid() && effect->dispatcher(vst::effEditOpen, 0, 0, parent->handle(), 0.0f) == 1;
+    ok = parent->isValid() &&
+         effect->dispatcher(vst::effEditOpen, 0, 0, parent->handle(), 0.0f) == 1;
   }
   ~OpenEditor() {
     if (ok) effect->dispatcher(vst::effEditClose, 0, 0, nullptr, 0.0f);
@@ -102,7 +103,11 @@ void BM_EditorIdleFrame(benchmark::State& state) {
   state.counters["frame_us"] = frame * 1e6;
   state.counters["core_share_at_60fps_pct"] = frame * 60.0 * 100.0;
 }
-BENCHMARK(BM_EditorIdleFrame)->ArgName("meter")->DenseRange(0, 2)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_EditorIdleFrame)
+    ->ArgName("meter")
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 // What a user waits for when the host opens the window, and what the host
 // waits for when it closes it.
@@ -168,7 +173,14 @@ void BM_HostIdleRate(benchmark::State& state) {
   state.counters["ui_core_share_pct"] = 100.0 * uiCpu / seconds;
   state.counters["ui_us_per_idle"] = 1e6 * uiCpu / static_cast<double>(idles);
 }
-BENCHMARK(BM_HostIdleRate)->ArgName("hz")->Arg(30)->Arg(60)->Arg(100)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HostIdleRate)
+    ->ArgName("hz")
+    ->Arg(30)
+    ->Arg(60)
+    ->Arg(100)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

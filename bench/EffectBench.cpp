@@ -47,13 +47,13 @@ void BM_ProcessReplacing(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * kBlock);
-  state.counters["ns_per_stereo_sample"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * kBlock * 1e-9,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_stereo_sample"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kBlock * 1e-9,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   // Seconds of CPU per second of audio, in percent.
-  state.counters["cpu_percent"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * kBlock / kRate * 1e-2,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["cpu_percent"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kBlock / kRate * 1e-2,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 }  // namespace

@@ -17,9 +17,7 @@ enum class Input { Noise, Denormals, SilenceAfterSignal };
 
 void configure(FilterSection& unit, Setup setup) {
   switch (setup) {
-    case Setup::Default:
-      unit.setSampleRate(44100.0f);
-      break;
+    case Setup::Default: unit.setSampleRate(44100.0f); break;
     case Setup::AllIn:  // HP 24 dB/oct at 100 Hz, LP 18 dB/oct at 10 kHz
       unit.setSampleRate(44100.0f);
       unit.setHPSlope(1.0f);
@@ -48,15 +46,9 @@ void fill(std::vector<float>& v, Input input, std::uint32_t seed) {
   std::uniform_real_distribution<float> dist(-0.5f, 0.5f);
   for (float& x : v) {
     switch (input) {
-      case Input::Noise:
-        x = dist(gen);
-        break;
-      case Input::Denormals:
-        x = dist(gen) * 1e-38f;
-        break;
-      case Input::SilenceAfterSignal:
-        x = 0.0f;
-        break;
+      case Input::Noise: x = dist(gen); break;
+      case Input::Denormals: x = dist(gen) * 1e-38f; break;
+      case Input::SilenceAfterSignal: x = 0.0f; break;
     }
   }
 }
@@ -95,14 +87,18 @@ void BM_FilterStereo(benchmark::State& state, Setup setup, Input input) {
 
 BENCHMARK_CAPTURE(BM_FilterStereo, default_noise, Setup::Default, Input::Noise);
 BENCHMARK_CAPTURE(BM_FilterStereo, default_denormals, Setup::Default, Input::Denormals);
-BENCHMARK_CAPTURE(BM_FilterStereo, default_silence_after_signal, Setup::Default, Input::SilenceAfterSignal);
+BENCHMARK_CAPTURE(BM_FilterStereo, default_silence_after_signal, Setup::Default,
+                  Input::SilenceAfterSignal);
 BENCHMARK_CAPTURE(BM_FilterStereo, all_in_noise, Setup::AllIn, Input::Noise);
 BENCHMARK_CAPTURE(BM_FilterStereo, all_in_denormals, Setup::AllIn, Input::Denormals);
-BENCHMARK_CAPTURE(BM_FilterStereo, all_in_silence_after_signal, Setup::AllIn, Input::SilenceAfterSignal);
+BENCHMARK_CAPTURE(BM_FilterStereo, all_in_silence_after_signal, Setup::AllIn,
+                  Input::SilenceAfterSignal);
 BENCHMARK_CAPTURE(BM_FilterStereo, all_in_blend_noise, Setup::AllInBlend, Input::Noise);
 BENCHMARK_CAPTURE(BM_FilterStereo, all_in_blend_denormals, Setup::AllInBlend, Input::Denormals);
-BENCHMARK_CAPTURE(BM_FilterStereo, all_in_blend_silence_after_signal, Setup::AllInBlend, Input::SilenceAfterSignal);
+BENCHMARK_CAPTURE(BM_FilterStereo, all_in_blend_silence_after_signal, Setup::AllInBlend,
+                  Input::SilenceAfterSignal);
 BENCHMARK_CAPTURE(BM_FilterStereo, lp_blend_only_noise, Setup::LowPassBlendOnly, Input::Noise);
-BENCHMARK_CAPTURE(BM_FilterStereo, lp_blend_only_denormals, Setup::LowPassBlendOnly, Input::Denormals);
+BENCHMARK_CAPTURE(BM_FilterStereo, lp_blend_only_denormals, Setup::LowPassBlendOnly,
+                  Input::Denormals);
 
 }  // namespace

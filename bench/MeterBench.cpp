@@ -42,9 +42,7 @@ struct Signal {
           left[i] = (i & 1 ? 1.0f : -1.0f) * 3e-39f;
           right[i] = (i & 2 ? 1.0f : -1.0f) * 7e-40f;
           break;
-        case Input::Silence:
-          left[i] = right[i] = 0.0f;
-          break;
+        case Input::Silence: left[i] = right[i] = 0.0f; break;
       }
       interleaved[2 * i] = left[i];
       interleaved[2 * i + 1] = right[i];
@@ -66,7 +64,8 @@ double ebur128NsPerFrame(Input kind) {
     const auto t0 = std::chrono::steady_clock::now();
     for (int b = 0; b < 24; ++b) ebur128_add_frames_float(st, s.interleaved.data(), kBlock);
     const auto t1 = std::chrono::steady_clock::now();
-    best = std::min(best, std::chrono::duration<double, std::nano>(t1 - t0).count() / (24.0 * kBlock));
+    best =
+        std::min(best, std::chrono::duration<double, std::nano>(t1 - t0).count() / (24.0 * kBlock));
   }
   double peak = 0.0;
   ebur128_true_peak(st, 0, &peak);
@@ -84,8 +83,8 @@ void BM_Ebur128TruePeak(benchmark::State& state) {
   for (auto _ : state) ebur128_add_frames_float(st, s.interleaved.data(), kBlock);
   const auto t1 = std::chrono::steady_clock::now();
   ebur128_destroy(&st);
-  state.counters["ns_per_frame"] =
-      std::chrono::duration<double, std::nano>(t1 - t0).count() / (static_cast<double>(state.iterations()) * kBlock);
+  state.counters["ns_per_frame"] = std::chrono::duration<double, std::nano>(t1 - t0).count() /
+                                   (static_cast<double>(state.iterations()) * kBlock);
 }
 BENCHMARK(BM_Ebur128TruePeak)->ArgName("input")->DenseRange(0, 2);
 #endif
@@ -112,23 +111,17 @@ void runEngine(benchmark::State& state, int32_t preciseIndex) {
     benchmark::ClobberMemory();
   }
   const auto t1 = std::chrono::steady_clock::now();
-  const double ns =
-      std::chrono::duration<double, std::nano>(t1 - t0).count() / (static_cast<double>(state.iterations()) * kBlock);
+  const double ns = std::chrono::duration<double, std::nano>(t1 - t0).count() /
+                    (static_cast<double>(state.iterations()) * kBlock);
   state.counters["ns_per_frame"] = ns;
 #ifdef MORVANE_HAVE_EBUR128
   state.counters["x_ebur128_tp"] = ns / ebur128NsPerFrame(kind);
 #endif
 }
 
-void BM_VUmeter(benchmark::State& state) {
-  runEngine<VUmeter>(state, params::kVuPrecise);
-}
-void BM_PPMmeter(benchmark::State& state) {
-  runEngine<PPMmeter>(state, params::kPpmPrecise);
-}
-void BM_RMSMeter(benchmark::State& state) {
-  runEngine<RMSMeter>(state, params::kRmsPrecise);
-}
+void BM_VUmeter(benchmark::State& state) { runEngine<VUmeter>(state, params::kVuPrecise); }
+void BM_PPMmeter(benchmark::State& state) { runEngine<PPMmeter>(state, params::kPpmPrecise); }
+void BM_RMSMeter(benchmark::State& state) { runEngine<RMSMeter>(state, params::kRmsPrecise); }
 
 // Arguments: precise off/on; input music, denormals, silence after signal.
 BENCHMARK(BM_VUmeter)->ArgNames({"precise", "input"})->ArgsProduct({{0, 1}, {0, 1, 2}});

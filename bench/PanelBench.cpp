@@ -66,12 +66,13 @@ std::unique_ptr<CZTKMeterFULLPANEL> makePanel(int meter, Templete* effect) {
 }
 
 void reportFrames(benchmark::State& state) {
-  state.counters["us_per_frame"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["us_per_frame"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * 1e-6,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   // CPU seconds per second at 60 frames a second, in percent.
-  state.counters["cpu_percent_60fps"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) / 60.0 * 1e-2,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["cpu_percent_60fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) / 60.0 * 1e-2,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_PanelFrameOffscreen(benchmark::State& state) {
@@ -104,7 +105,8 @@ void BM_PanelFrameOffscreen(benchmark::State& state) {
   }
   reportFrames(state);
   // Every frame must have had something to repaint, or the needles stood still.
-  state.counters["repainted_share"] = static_cast<double>(repaints) / static_cast<double>(state.iterations());
+  state.counters["repainted_share"] =
+      static_cast<double>(repaints) / static_cast<double>(state.iterations());
   panel->close();
   frame->forget();
 }

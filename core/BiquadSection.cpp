@@ -11,9 +11,20 @@ constexpr double kDenormalGuard = 1e-30;
 }  // namespace
 
 BiquadSection::BiquadSection()
-    : sampleRate(44100.0), type(kNone), frequency(1000.0), q(0.5), active(false),
-      b0(1.0), b1(0.0), b2(0.0), a1(0.0), a2(0.0),
-      x1(0.0), x2(0.0), y1(0.0), y2(0.0) {}
+    : sampleRate(44100.0),
+      type(kNone),
+      frequency(1000.0),
+      q(0.5),
+      active(false),
+      b0(1.0),
+      b1(0.0),
+      b2(0.0),
+      a1(0.0),
+      a2(0.0),
+      x1(0.0),
+      x2(0.0),
+      y1(0.0),
+      y2(0.0) {}
 
 void BiquadSection::setSampleRate(double rate) {
   sampleRate = (rate >= 20000.0 && rate <= 400000.0) ? rate : 44100.0;
@@ -34,9 +45,7 @@ void BiquadSection::setActive(bool newActive) {
   design();
 }
 
-void BiquadSection::clearState() {
-  x1 = x2 = y1 = y2 = 0.0;
-}
+void BiquadSection::clearState() { x1 = x2 = y1 = y2 = 0.0; }
 
 double BiquadSection::limitFrequency(double f) const {
   // Written so that NaN lands on the lower limit.
@@ -46,8 +55,7 @@ double BiquadSection::limitFrequency(double f) const {
 void BiquadSection::design() {
   b0 = 1.0;
   b1 = b2 = a1 = a2 = 0.0;
-  if (!active)
-    return;
+  if (!active) return;
 
   const double fs = sampleRate;
   const double fc = frequency < 0.499 * fs ? frequency : 0.499 * fs;
@@ -56,45 +64,43 @@ void BiquadSection::design() {
   const double cs = std::cos(w);
 
   switch (type) {
-  case kHighPass2: {
-    // Lowering Q towards Nyquist keeps the corner from peaking there.
-    const double e = std::pow(fc / (0.5001 * fs), 6.0);
-    const double alpha = sn / (2.0 * (1.0 - e) * q);
-    const double a0 = 1.0 + alpha;
-    a1 = -2.0 * cs / a0;
-    a2 = (1.0 - alpha) / a0;
-    b0 = (1.0 + cs) * 0.5 / a0;
-    b1 = -(1.0 + cs) / a0;
-    b2 = (1.0 + cs) * 0.5 / a0;
-    break;
-  }
-  case kLowPass2: {
-    const double e = std::pow(fc / (0.50001 * fs), 8.0);
-    const double alpha = sn / (2.0 * (1.0 - e) * q);
-    const double a0 = 1.0 + alpha;
-    a1 = -2.0 * cs / a0;
-    a2 = (1.0 - alpha) / a0;
-    b0 = (1.0 - cs) * 0.5 / a0;
-    b1 = (1.0 - cs) / a0;
-    b2 = (1.0 - cs) * 0.5 / a0;
-    break;
-  }
-  case kLowPass1: {
-    // Pole placed for exactly -3 dB at the section frequency.
-    const double k = 2.0 - std::cos(kTwoPi * frequency / fs);
-    const double p = std::sqrt(k * k - 1.0) - k;
-    a1 = p;
-    b0 = 1.0 + p;
-    break;
-  }
-  default:
-    break;
+    case kHighPass2: {
+      // Lowering Q towards Nyquist keeps the corner from peaking there.
+      const double e = std::pow(fc / (0.5001 * fs), 6.0);
+      const double alpha = sn / (2.0 * (1.0 - e) * q);
+      const double a0 = 1.0 + alpha;
+      a1 = -2.0 * cs / a0;
+      a2 = (1.0 - alpha) / a0;
+      b0 = (1.0 + cs) * 0.5 / a0;
+      b1 = -(1.0 + cs) / a0;
+      b2 = (1.0 + cs) * 0.5 / a0;
+      break;
+    }
+    case kLowPass2: {
+      const double e = std::pow(fc / (0.50001 * fs), 8.0);
+      const double alpha = sn / (2.0 * (1.0 - e) * q);
+      const double a0 = 1.0 + alpha;
+      a1 = -2.0 * cs / a0;
+      a2 = (1.0 - alpha) / a0;
+      b0 = (1.0 - cs) * 0.5 / a0;
+      b1 = (1.0 - cs) / a0;
+      b2 = (1.0 - cs) * 0.5 / a0;
+      break;
+    }
+    case kLowPass1: {
+      // Pole placed for exactly -3 dB at the section frequency.
+      const double k = 2.0 - std::cos(kTwoPi * frequency / fs);
+      const double p = std::sqrt(k * k - 1.0) - k;
+      a1 = p;
+      b0 = 1.0 + p;
+      break;
+    }
+    default: break;
   }
 }
 
 void BiquadSection::process(float* samples, int32_t m) {
-  if (type == kNone)
-    return;
+  if (type == kNone) return;
   if (!active) {
     clearState();
     return;

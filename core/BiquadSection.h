@@ -6,7 +6,7 @@
 // One IIR section of the HP/LP filter unit, run in double precision.
 // Not thread-safe on its own: the owner serialises design and processing.
 class BiquadSection {
-public:
+ public:
   enum Type : int32_t {
     kNone = 0,
     kHighPass2 = 1,
@@ -46,7 +46,7 @@ public:
   double getQ() const { return q; }
   bool isActive() const { return active; }
 
-private:
+ private:
   void design();
   double limitFrequency(double f) const;
 

@@ -7,20 +7,31 @@
 
 namespace {
 
-double limit(double v, double lo, double hi) {
-  return v < lo ? lo : (v > hi ? hi : v);
-}
+double limit(double v, double lo, double hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 }  // namespace
 
 FilterSection::FilterSection()
     : sampleRate(44100.0f),
-      hpStateValue(1.0f), hpSlopeValue(0.0f), hpFreqValue(0.0f),
-      lpStateValue(1.0f), lpSlopeValue(0.0f), lpFreqValue(1.0f),
-      hpIn(1), hpSlope(0), hpFrequency(20.0f),
-      lpIn(1), lpSlope(0), lpFrequency(30000.0f),
-      wWet(1.0f), wDry(0.0f),
-      sections(), workLeftA(), workRightA(), workLeftB(), workRightB() {
+      hpStateValue(1.0f),
+      hpSlopeValue(0.0f),
+      hpFreqValue(0.0f),
+      lpStateValue(1.0f),
+      lpSlopeValue(0.0f),
+      lpFreqValue(1.0f),
+      hpIn(1),
+      hpSlope(0),
+      hpFrequency(20.0f),
+      lpIn(1),
+      lpSlope(0),
+      lpFrequency(30000.0f),
+      wWet(1.0f),
+      wDry(0.0f),
+      sections(),
+      workLeftA(),
+      workRightA(),
+      workLeftB(),
+      workRightB() {
   setHPSlope(0.0f);
   setLPSlope(0.0f);
   recomputeAll();
@@ -37,8 +48,7 @@ void FilterSection::setSampleRate(float rate) {
 
 void FilterSection::recomputeAll() {
   const double rate = sampleRate.load();
-  for (BiquadSection& s : sections)
-    s.setSampleRate(rate);
+  for (BiquadSection& s : sections) s.setSampleRate(rate);
   setHPState(hpStateValue.load());
   setHPFreq(hpFreqValue.load());
   setLPState(lpStateValue.load());
@@ -46,8 +56,7 @@ void FilterSection::recomputeAll() {
 }
 
 void FilterSection::clearState() {
-  for (BiquadSection& s : sections)
-    s.clearState();
+  for (BiquadSection& s : sections) s.clearState();
   workLeftA.fill(0.0f);
   workRightA.fill(0.0f);
   workLeftB.fill(0.0f);
@@ -166,13 +175,11 @@ void FilterSection::filterChannel(float* work, int32_t m, float* lowPassed, int3
   // nothing; the result is flushed like a section's output.
   const double w = wet;
   const double d = dry;
-  for (int32_t i = 0; i < m; ++i)
-    work[i] = BiquadSection::toSample(lowPassed[i] * w + work[i] * d);
+  for (int32_t i = 0; i < m; ++i) work[i] = BiquadSection::toSample(lowPassed[i] * w + work[i] * d);
 }
 
 void FilterSection::filterStereo(float* left, float* right, int32_t n) {
-  if (left == nullptr || right == nullptr)
-    return;
+  if (left == nullptr || right == nullptr) return;
   const float wet = wWet.load();
   const float dry = wDry.load();
   for (int32_t done = 0; done < n;) {
@@ -189,8 +196,7 @@ void FilterSection::filterStereo(float* left, float* right, int32_t n) {
 }
 
 void FilterSection::filterMono(float* channel, int32_t n, float* other) {
-  if (channel == nullptr)
-    return;
+  if (channel == nullptr) return;
   float* const copy = (other != channel) ? other : nullptr;
   const float wet = wWet.load();
   const float dry = wDry.load();
@@ -199,8 +205,7 @@ void FilterSection::filterMono(float* channel, int32_t n, float* other) {
     std::copy_n(channel + done, m, workLeftA.data());
     filterChannel(workLeftA.data(), m, workLeftB.data(), kHP1Left, kLP1Left, wet, dry);
     std::copy_n(workLeftA.data(), m, channel + done);
-    if (copy != nullptr)
-      std::copy_n(workLeftA.data(), m, copy + done);
+    if (copy != nullptr) std::copy_n(workLeftA.data(), m, copy + done);
     done += m;
   }
 }

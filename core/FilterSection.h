@@ -12,7 +12,7 @@
 // effect's instance lock). The getters read atomics and may be called from any
 // thread, e.g. by a view mirroring the settings.
 class FilterSection {
-public:
+ public:
   static constexpr int32_t kChunk = 64;
   // Each pass uses kChunk samples of these buffers.
   static constexpr int32_t kBufferSize = 128;
@@ -70,9 +70,11 @@ public:
   float getWet() const { return wWet.load(); }
   float getDry() const { return wDry.load(); }
 
-  const BiquadSection& section(int32_t index) const { return sections[static_cast<std::size_t>(index)]; }
+  const BiquadSection& section(int32_t index) const {
+    return sections[static_cast<std::size_t>(index)];
+  }
 
-private:
+ private:
   void filterChannel(float* work, int32_t m, float* lowPassed, int32_t firstHP, int32_t firstLP,
                      float wet, float dry);
   void applyHPActivity();

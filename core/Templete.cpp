@@ -5,9 +5,9 @@
 #include <cstring>
 #include <new>
 
-#include "core/FilterSection.h"
 #include "base/BoundedText.h"
 #include "base/ParameterRanges.h"
+#include "core/FilterSection.h"
 #include "meters/MeterSettingsStore.h"
 #include "meters/PPMmeter.h"
 #include "meters/RMSMeter.h"
@@ -51,9 +51,7 @@ float getFloat(const uint8_t* p) {
   return f;
 }
 
-float sanitizeRate(float rate) {
-  return (rate >= 20000.0f && rate <= 200000.0f) ? rate : 44100.0f;
-}
+float sanitizeRate(float rate) { return (rate >= 20000.0f && rate <= 200000.0f) ? rate : 44100.0f; }
 
 // Parameter display and label texts; the other host texts use their opcode's own limit.
 void copyText(char* dst, const char* src) { copyBounded(dst, kParamTextBytes, src); }
@@ -168,10 +166,13 @@ void Templete::setParameter(int32_t index, float value) {
         InstanceLock::Guard guard(lock_);
         values_[index].store(value);
         process_.store(onOff(value));
-        if (!guard.owns()) filterPending_.store(true);
+        if (!guard.owns())
+          filterPending_.store(true);
         else if (filter_ != nullptr) {
-          if (onOff(value) != 0) filter_->recomputeAll();
-          else filter_->clearState();
+          if (onOff(value) != 0)
+            filter_->recomputeAll();
+          else
+            filter_->clearState();
         }
         break;
       }
@@ -215,9 +216,7 @@ void Templete::setParameter(int32_t index, float value) {
       case kHPFreq:
       case kLPStat:
       case kLPSlope:
-      case kLPFreq:
-        applyFilterParameter(index, value);
-        break;
+      case kLPFreq: applyFilterParameter(index, value); break;
       default:  // Strips, ShowFlt, ShowLbl: only the editor reads them
         values_[index].store(value);
         break;
@@ -227,8 +226,10 @@ void Templete::setParameter(int32_t index, float value) {
   } else if (index == kResetOvers) {
     forEachEngine([](MeterEngine& e) { e.resetOvers(); });
   } else if (isEngineIndex(index)) {
-    if (MeterEngine* e = engineOwning(index)) e->setParameter(index, value);
-    else orphanValues_[index - kRmsFirst].store(value);
+    if (MeterEngine* e = engineOwning(index))
+      e->setParameter(index, value);
+    else
+      orphanValues_[index - kRmsFirst].store(value);
   }
   if (editor_ != nullptr) editor_->setParameter(index, value);
 }
@@ -245,8 +246,10 @@ void Templete::applyFilterParameter(int32_t index, float v) {
   if (filter_ == nullptr) return;
   switch (index) {
     case kProcFlt:
-      if (onOff(v) != 0) filter_->recomputeAll();
-      else filter_->clearState();
+      if (onOff(v) != 0)
+        filter_->recomputeAll();
+      else
+        filter_->clearState();
       break;
     case kHPStat: filter_->setHPState(v); break;
     case kHPSlope: filter_->setHPSlope(v); break;
@@ -308,12 +311,8 @@ void Templete::getParameterDisplay(int32_t index, char* text) {
   if (index < 0 || index >= kNamedCount) return;
   const float v = values_[index].load();
   switch (index) {
-    case kProcess:
-      copyText(text, onOff(v) != 0 ? "On" : "Off");
-      break;
-    case kTrim:
-      ranges::trimText(trimDb_.load(), text, kParamTextBytes);
-      break;
+    case kProcess: copyText(text, onOff(v) != 0 ? "On" : "Off"); break;
+    case kTrim: ranges::trimText(trimDb_.load(), text, kParamTextBytes); break;
     case kGSIcal: {
       static const char* const kModes[] = {"Global", "Session", "Instance"};
       const int m = threeWay(v);
@@ -337,9 +336,7 @@ void Templete::getParameterDisplay(int32_t index, char* text) {
     }
     case kStrips:
     case kShowFlt:
-    case kShowLbl:
-      copyText(text, onOff(v) != 0 ? "Show" : "Hide");
-      break;
+    case kShowLbl: copyText(text, onOff(v) != 0 ? "Show" : "Hide"); break;
     case kProcFlt:
     case kHPStat:
     case kLPStat: {
@@ -357,12 +354,12 @@ void Templete::getParameterDisplay(int32_t index, char* text) {
       copyText(text, s == 0 ? "6" : s == 1 ? "18" : "UNDEF");
       break;
     }
-    case kHPFreq:
-      ranges::frequencyText(ranges::highPassHz(v), text, kParamTextBytes);
-      break;
+    case kHPFreq: ranges::frequencyText(ranges::highPassHz(v), text, kParamTextBytes); break;
     case kLPFreq:
-      if (v < 0.0f || v > 1.0f) copyText(text, "UNDEF");
-      else ranges::frequencyText(ranges::lowPassHz(v), text, kParamTextBytes);
+      if (v < 0.0f || v > 1.0f)
+        copyText(text, "UNDEF");
+      else
+        ranges::frequencyText(ranges::lowPassHz(v), text, kParamTextBytes);
       break;
     case kLagTime: {
       const MeterEngine* e = engine(meterType());
@@ -370,8 +367,7 @@ void Templete::getParameterDisplay(int32_t index, char* text) {
       ranges::lagText(ms, text, kParamTextBytes);
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -384,9 +380,17 @@ bool Templete::getParameterProperties(int32_t index, vst::VstParameterProperties
   int32_t flags = vst::kVstParameterUsesFloatStep;
   switch (info.steps) {
     case Steps::kSwitch: flags |= vst::kVstParameterIsSwitch; break;
-    case Steps::kFine: step = 1.0f / 41.0f; small = 1.0f / 401.0f; large = 1.0f / 41.0f; break;
+    case Steps::kFine:
+      step = 1.0f / 41.0f;
+      small = 1.0f / 401.0f;
+      large = 1.0f / 41.0f;
+      break;
     case Steps::kThree: step = small = large = 0.5f; break;
-    case Steps::kLag: step = 1.0f / 99.9f; small = 1.0f / 999.0f; large = 1.0f / 99.9f; break;
+    case Steps::kLag:
+      step = 1.0f / 99.9f;
+      small = 1.0f / 999.0f;
+      large = 1.0f / 99.9f;
+      break;
   }
   p->flags = flags;
   p->stepFloat = step;
@@ -427,7 +431,8 @@ int32_t Templete::setChunk(void* data, int32_t byteSize, bool isPreset) {
   stripLabel_[kLabelBytes - 1] = '\0';
   setParameter(kStripLabelChanged, 0.0f);
 
-  for (int i = 0; i < kHostCount; ++i) setParameter(i, getFloat(chunk_.get() + kChunkHostAt + 4 * i));
+  for (int i = 0; i < kHostCount; ++i)
+    setParameter(i, getFloat(chunk_.get() + kChunkHostAt + 4 * i));
 
   const int mode = threeWay(values_[kGSIcal].load());
   if (mode == 1 || mode == 2) {
@@ -535,8 +540,7 @@ bool Templete::pinConnected(int32_t pin, bool output) {
 
 float* Templete::rightOutput(float** outputs) {
   float* right = outputs[1];
-  if (right != nullptr && right != outputs[0] && outputPair_.load() &&
-      pinConnected(1, true))
+  if (right != nullptr && right != outputs[0] && outputPair_.load() && pinConnected(1, true))
     return right;
   return outputs[0];
 }
@@ -556,10 +560,12 @@ void Templete::processReplacing(float** inputs, float** outputs, int32_t frames)
     return;
   }
   if (filterPending_.exchange(false)) syncFilterFromMirrors();
-  const bool stereo = inputs[1] != nullptr && inputs[1] != inputs[0] &&
-                      inputPair_.load() && pinConnected(1, false);
-  if (stereo) processStereo(inputs, outputs, frames);
-  else processMono(inputs, outputs, frames);
+  const bool stereo =
+      inputs[1] != nullptr && inputs[1] != inputs[0] && inputPair_.load() && pinConnected(1, false);
+  if (stereo)
+    processStereo(inputs, outputs, frames);
+  else
+    processMono(inputs, outputs, frames);
 }
 
 void Templete::passThrough(float** inputs, float** outputs, int32_t frames) {
@@ -592,8 +598,10 @@ void Templete::processStereo(float** inputs, float** outputs, int32_t frames) {
     }
     trimGain_.store(g);
     if (procFlt_.load() != 0 && filter_ != nullptr) {
-      if (outR != outL) filter_->filterStereo(outL, outR, frames);
-      else filter_->filterMono(outL, frames, outR);
+      if (outR != outL)
+        filter_->filterStereo(outL, outR, frames);
+      else
+        filter_->filterMono(outL, frames, outR);
     }
   } else {
     for (int32_t i = 0; i < frames; ++i) {
@@ -622,8 +630,7 @@ void Templete::processMono(float** inputs, float** outputs, int32_t frames) {
       outR[i] = v;
     }
     trimGain_.store(g);
-    if (procFlt_.load() != 0 && filter_ != nullptr)
-      filter_->filterMono(outL, frames, outR);
+    if (procFlt_.load() != 0 && filter_ != nullptr) filter_->filterMono(outL, frames, outR);
   } else {
     for (int32_t i = 0; i < frames; ++i) {
       const float v = in[i];

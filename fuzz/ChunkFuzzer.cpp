@@ -26,7 +26,8 @@ std::unique_ptr<Templete> makeInstance() {
 
 std::vector<float> sine(size_t n, double phase) {
   std::vector<float> v(n);
-  for (size_t i = 0; i < n; ++i) v[i] = static_cast<float>(0.9 * std::sin(phase + 0.0654 * static_cast<double>(i)));
+  for (size_t i = 0; i < n; ++i)
+    v[i] = static_cast<float>(0.9 * std::sin(phase + 0.0654 * static_cast<double>(i)));
   return v;
 }
 
@@ -118,9 +119,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (engineMode(*a) == MeterSettingsStore::kModeSession) {
     for (int32_t i = params::kRmsFirst; i <= params::kPpmLast; ++i) {
       if (!MeterSettingsStore::hasSetting(i)) continue;
-      Invariants::require(b->getParameter(i) ==
-                              MeterSettingsStore::fetch(i, MeterSettingsStore::kModeSession),
-                          "a Session instance does not follow the Session set");
+      Invariants::require(
+          b->getParameter(i) == MeterSettingsStore::fetch(i, MeterSettingsStore::kModeSession),
+          "a Session instance does not follow the Session set");
     }
     for (int32_t i = 0; i < params::kRmsFirst; ++i)
       Invariants::require(bSynced[static_cast<size_t>(i)] == bBefore[static_cast<size_t>(i)] ||

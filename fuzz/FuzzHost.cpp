@@ -57,8 +57,10 @@ std::string FuzzHost::systemKeyFolder() {
 void FuzzHost::resetProcessWide(Templete& any) {
   for (int32_t i = MeterSettingsStore::kFirstIndex; i <= MeterSettingsStore::kLastIndex; ++i) {
     if (!MeterSettingsStore::hasSetting(i)) continue;
-    MeterSettingsStore::store(i, MeterSettingsStore::defaultValue(i), MeterSettingsStore::kModeGlobal);
-    MeterSettingsStore::store(i, MeterSettingsStore::defaultValue(i), MeterSettingsStore::kModeSession);
+    MeterSettingsStore::store(i, MeterSettingsStore::defaultValue(i),
+                              MeterSettingsStore::kModeGlobal);
+    MeterSettingsStore::store(i, MeterSettingsStore::defaultValue(i),
+                              MeterSettingsStore::kModeSession);
   }
   MeterSettingsStore::setCurrentMode(MeterSettingsStore::kModeSession);
   any.setParameter(params::kMeter, 0.0f);

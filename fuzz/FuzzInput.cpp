@@ -19,7 +19,7 @@ uint64_t FuzzInput::u64() {
 
 float FuzzInput::anyFloat() {
   constexpr float kInf = std::numeric_limits<float>::infinity();
-  static const float kTypical[] = {0.0f,  1.0f,   0.5f,  0.25f, 0.75f, 0.333f, -0.0f,
+  static const float kTypical[] = {0.0f,  1.0f,    0.5f, 0.25f, 0.75f, 0.333f, -0.0f,
                                    -1.0f, 1.0001f, 2.0f, -kInf, kInf,  1e-40f, 0.99999f};
   const uint8_t how = byte();
   if (how < 96) return static_cast<float>(byte()) / 255.0f;
@@ -32,8 +32,8 @@ float FuzzInput::anyFloat() {
 }
 
 int32_t FuzzInput::anyIndex() {
-  static const int32_t kOdd[] = {-1, -2, 64, 65, 66, 67, 68, 69, 70, 71, 82, 92, 101, 102, 127,
-                                 128, 255, 1000, INT32_MAX, INT32_MIN};
+  static const int32_t kOdd[] = {-1, -2, 64,  65,  66,  67,  68,  69,   70,        71,
+                                 82, 92, 101, 102, 127, 128, 255, 1000, INT32_MAX, INT32_MIN};
   const uint8_t how = byte();
   if (how < 128) return byte() % 17;
   if (how < 176) return 72 + byte() % 29;
@@ -43,8 +43,22 @@ int32_t FuzzInput::anyIndex() {
 }
 
 intptr_t FuzzInput::anyValue() {
-  static const intptr_t kOdd[] = {0, 1, 2, -1, 23, 24, 64, 128, 596, 597, 595, 1024, 4096,
-                                  INT32_MAX, INT32_MIN, std::numeric_limits<intptr_t>::max(),
+  static const intptr_t kOdd[] = {0,
+                                  1,
+                                  2,
+                                  -1,
+                                  23,
+                                  24,
+                                  64,
+                                  128,
+                                  596,
+                                  597,
+                                  595,
+                                  1024,
+                                  4096,
+                                  INT32_MAX,
+                                  INT32_MIN,
+                                  std::numeric_limits<intptr_t>::max(),
                                   std::numeric_limits<intptr_t>::min()};
   const uint8_t how = byte();
   if (how < 128) return byte();

@@ -96,11 +96,13 @@ class Session {
       const float expect = bMode == MeterSettingsStore::kModeInstance
                                ? bBefore[static_cast<size_t>(i)]
                                : MeterSettingsStore::fetch(i, bMode);
-      Invariants::require(b_->getParameter(i) == expect, "synchronised setting differs from its set");
+      Invariants::require(b_->getParameter(i) == expect,
+                          "synchronised setting differs from its set");
     }
     Invariants::checkParameters(*b_);
     std::vector<float> tone(129);
-    for (size_t i = 0; i < tone.size(); ++i) tone[i] = static_cast<float>(0.5 * std::sin(0.2 * static_cast<double>(i)));
+    for (size_t i = 0; i < tone.size(); ++i)
+      tone[i] = static_cast<float>(0.5 * std::sin(0.2 * static_cast<double>(i)));
     const FuzzHost::Answers& h = FuzzHost::answers();
     Invariants::processAndCheck(*b_, tone, tone, h.inputPin1Connected && h.outputPin1Connected);
     vst::AEffect* e = a_->getAeffect();
@@ -130,7 +132,9 @@ class Session {
       case 4:
       case 5:
       case 6: audio(); break;
-      case 7: fx()->dispatcher(fx(), vst::effMainsChanged, 0, in_.below(3) == 0 ? 0 : 1, nullptr, 0.0f); break;
+      case 7:
+        fx()->dispatcher(fx(), vst::effMainsChanged, 0, in_.below(3) == 0 ? 0 : 1, nullptr, 0.0f);
+        break;
       case 8: fx()->dispatcher(fx(), vst::effSetSampleRate, 0, 0, nullptr, sampleRate()); break;
       case 9: {
         FuzzHost::Answers& h = FuzzHost::answers();
@@ -145,8 +149,8 @@ class Session {
   }
 
   float sampleRate() {
-    static const float kRates[] = {44100.0f, 48000.0f, 96000.0f, 192000.0f, 22050.0f, 8000.0f,
-                                   384000.0f, 0.0f, -48000.0f, 19999.9f, 200000.1f};
+    static const float kRates[] = {44100.0f,  48000.0f, 96000.0f,  192000.0f, 22050.0f, 8000.0f,
+                                   384000.0f, 0.0f,     -48000.0f, 19999.9f,  200000.1f};
     if (in_.flag()) return kRates[in_.below(sizeof kRates / sizeof kRates[0])];
     return in_.anyFloat() * 400000.0f;
   }
@@ -209,7 +213,8 @@ class Session {
     std::vector<uint8_t> copy(static_cast<const uint8_t*>(data),
                               static_cast<const uint8_t*>(data) + n);
     // Sometimes damaged or cut the way a broken project file would be.
-    if (in_.flag() && !copy.empty()) copy[in_.below(static_cast<uint32_t>(copy.size()))] = in_.byte();
+    if (in_.flag() && !copy.empty())
+      copy[in_.below(static_cast<uint32_t>(copy.size()))] = in_.byte();
     if (in_.below(4) == 0) copy.resize(in_.below(static_cast<uint32_t>(copy.size()) + 8), 0);
     HostBuffer buf(copy.size());
     if (!copy.empty()) std::memcpy(buf.bytes.get(), copy.data(), copy.size());
@@ -238,17 +243,16 @@ class Session {
         return;
       }
       case vst::effGetChunk:
-      case vst::effSetChunk:
-        chunkRoundTrip();
-        return;
+      case vst::effSetChunk: chunkRoundTrip(); return;
       case vst::effGetInputProperties:
       case vst::effGetOutputProperties: {
         HostBuffer p(sizeof(vst::VstPinProperties));
         fx()->dispatcher(fx(), opcode, index, value, p.bytes.get(), opt);
         vst::VstPinProperties props;
         std::memcpy(&props, p.bytes.get(), sizeof props);
-        Invariants::require(props.label[0] == '\x5a' || Invariants::terminated(props.label, sizeof props.label),
-                            "pin label not terminated");
+        Invariants::require(
+            props.label[0] == '\x5a' || Invariants::terminated(props.label, sizeof props.label),
+            "pin label not terminated");
         return;
       }
       case vst::effGetParameterProperties: {
@@ -260,9 +264,7 @@ class Session {
                             "parameter properties label not terminated");
         return;
       }
-      case vst::effSetSpeakerArrangement:
-        arrangement();
-        return;
+      case vst::effSetSpeakerArrangement: arrangement(); return;
       case vst::effGetSpeakerArrangement: {
         vst::VstSpeakerArrangement* inArr = nullptr;
         vst::VstSpeakerArrangement* outArr = nullptr;
@@ -281,16 +283,16 @@ class Session {
       case vst::effSetSampleRate:
         fx()->dispatcher(fx(), opcode, index, value, nullptr, sampleRate());
         return;
-      default:
-        break;
+      default: break;
     }
     const size_t textSize = textBufferFor(opcode);
     // Other opcodes get a zeroed scratch area where a pointer is expected.
     HostBuffer buf(textSize > 0 ? textSize : 256, textSize > 0 ? '\x5a' : '\0');
     fx()->dispatcher(fx(), opcode, index, value, buf.bytes.get(), opt);
     if (textSize > 0)
-      Invariants::require(buf.bytes[0] == '\x5a' || Invariants::terminated(buf.bytes.get(), textSize),
-                          "host text not terminated");
+      Invariants::require(
+          buf.bytes[0] == '\x5a' || Invariants::terminated(buf.bytes.get(), textSize),
+          "host text not terminated");
   }
 
   FuzzInput& in_;

@@ -113,7 +113,8 @@ void Invariants::processAndCheck(Templete& effect, const std::vector<float>& lef
   e->processReplacing(e, ins, outs, static_cast<int32_t>(n));
   require(sameBits(inL, left) && sameBits(inR, right), "processReplacing wrote into its inputs");
   const bool finiteIn = finite(left.data(), n) && finite(right.data(), n);
-  if (finiteIn) require(finite(outL.data(), n) && finite(outR.data(), n), "finite input, non-finite output");
+  if (finiteIn)
+    require(finite(outL.data(), n) && finite(outR.data(), n), "finite input, non-finite output");
   if (processOff && pairsConnected && effect.inputPairInUse() && effect.outputPairInUse())
     require(sameBits(outL, left) && sameBits(outR, right),
             "Process off is not a bit-exact pass-through");

@@ -62,8 +62,8 @@ float clamp01(float v) { return v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v); }
 float expectedEntry(int32_t index) {
   std::unique_ptr<uint8_t[]> exact(new uint8_t[4]);
   uint32_t type = 0, size = 0;
-  const bool found = registry::readValue(Store::kKeyPath, Store::valueName(index), exact.get(), 4,
-                                         &type, &size);
+  const bool found =
+      registry::readValue(Store::kKeyPath, Store::valueName(index), exact.get(), 4, &type, &size);
   float v = Store::defaultValue(index);
   if (found && size == 4) {
     float f;
@@ -110,7 +110,8 @@ std::unique_ptr<Templete> makeInstance() {
 
 void playAndCheck(Templete& t) {
   std::vector<float> tone(300);
-  for (size_t i = 0; i < tone.size(); ++i) tone[i] = static_cast<float>(0.8 * std::sin(0.07 * static_cast<double>(i)));
+  for (size_t i = 0; i < tone.size(); ++i)
+    tone[i] = static_cast<float>(0.8 * std::sin(0.07 * static_cast<double>(i)));
   Invariants::processAndCheck(t, tone, tone, true);
 }
 
@@ -209,16 +210,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (!Store::hasSetting(i)) continue;
       uint8_t bytes[4];
       uint32_t t = 0, n = 0;
-      const bool found = registry::readValue(Store::kKeyPath, Store::valueName(i), bytes, 4, &t, &n);
+      const bool found =
+          registry::readValue(Store::kKeyPath, Store::valueName(i), bytes, 4, &t, &n);
       float v;
       std::memcpy(&v, bytes, 4);
-      Invariants::require(found && t == registry::kBinary && n == 4 &&
-                              v == Store::fetch(i, Store::kModeGlobal),
-                          "a written setting does not read back");
+      Invariants::require(
+          found && t == registry::kBinary && n == 4 && v == Store::fetch(i, Store::kModeGlobal),
+          "a written setting does not read back");
     }
     const float before = Store::fetch(params::kRmsReference, Store::kModeGlobal);
     Store::reloadFromRegistry();
-    Invariants::require(Store::fetch(params::kRmsReference, Store::kModeGlobal) == before, "the repaired file reads differently");
+    Invariants::require(Store::fetch(params::kRmsReference, Store::kModeGlobal) == before,
+                        "the repaired file reads differently");
     checkSets("a repaired file reads differently");
   }
   removeTree(folder);

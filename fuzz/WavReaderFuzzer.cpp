@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Invariants::require(frames * audio.channels.size() * 1 <= size, "more samples than bytes");
 
   vsthost::AudioBuffer back;
-  const std::vector<uint8_t> written = vsthost::WavFile::encode(audio, vsthost::SampleFormat::Float32);
+  const std::vector<uint8_t> written =
+      vsthost::WavFile::encode(audio, vsthost::SampleFormat::Float32);
   // Refusing is fine (a float copy of 65535 byte-wide channels has no header);
   // writing a file that does not read back is not.
   if (written.empty()) {

@@ -2,8 +2,12 @@
 
 #include "meters/MeterTime.h"
 
-MeterEngineBase::MeterEngineBase(MeterOwner* owner, int32_t first, int32_t last, int historyArrays, double rest)
-    : readouts_(historyArrays / 2), rest_(rest), settings_(owner, first, last), history_(historyArrays) {
+MeterEngineBase::MeterEngineBase(MeterOwner* owner, int32_t first, int32_t last, int historyArrays,
+                                 double rest)
+    : readouts_(historyArrays / 2),
+      rest_(rest),
+      settings_(owner, first, last),
+      history_(historyArrays) {
   for (int r = 0; r < kReadouts; ++r) {
     for (int c = 0; c < 2; ++c) {
       readout_[r][c].store(rest);
@@ -14,7 +18,8 @@ MeterEngineBase::MeterEngineBase(MeterOwner* owner, int32_t first, int32_t last,
 
 void MeterEngineBase::start() {
   settings_.beginInitialLoad();
-  for (int32_t i = settings_.first(); i <= settings_.last(); ++i) setParameter(i, settings_.initialValue(i));
+  for (int32_t i = settings_.first(); i <= settings_.last(); ++i)
+    setParameter(i, settings_.initialValue(i));
   settings_.finishInitialLoad();
   resetForSampleRate();
 }
@@ -43,7 +48,8 @@ double MeterEngineBase::readValue(double fraction, Readout what, int channel) {
   // Anything but the hold or the mean square reads the level.
   const int r = what == kHold || what == kMeanSquare ? what : kLevel;
   if (r >= readouts_) return 0.0;
-  return history_.readValue(fraction, readout_[r][c].load(), previous_[r][c].load(), history_.history(r * 2 + c));
+  return history_.readValue(fraction, readout_[r][c].load(), previous_[r][c].load(),
+                            history_.history(r * 2 + c));
 }
 
 double MeterEngineBase::readShownHold(double fraction, int channel) {

@@ -69,7 +69,8 @@ class MeterEngineBase : public MeterEngine {
     for (int c = 0; c < 2; ++c) {
       for (int r = 0; r < readouts_; ++r) previous_[r][c].store(readout_[r][c].load());
     }
-    return channels != nullptr && channels[0] != nullptr && (!kStereo || channels[1] != nullptr) && frames > 0;
+    return channels != nullptr && channels[0] != nullptr && (!kStereo || channels[1] != nullptr) &&
+           frames > 0;
   }
   void clearReadouts();
 

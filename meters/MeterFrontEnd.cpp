@@ -4,9 +4,7 @@
 
 #include "meters/MeterTime.h"
 
-MeterFrontEnd::MeterFrontEnd() {
-  std::memset(rings_, 0, sizeof(rings_));
-}
+MeterFrontEnd::MeterFrontEnd() { std::memset(rings_, 0, sizeof(rings_)); }
 
 void MeterFrontEnd::setPrecise(float v) {
   preciseValue_.store(v);

@@ -4,7 +4,9 @@
 #include "meters/MeterTime.h"
 
 MeterSettings::MeterSettings(MeterOwner* owner, int32_t first, int32_t last)
-    : owner_(owner), first_(first), last_(last - first + 1 > kMaxParams ? first + kMaxParams - 1 : last) {}
+    : owner_(owner),
+      first_(first),
+      last_(last - first + 1 > kMaxParams ? first + kMaxParams - 1 : last) {}
 
 float MeterSettings::value(int32_t index) const {
   return owns(index) ? values_[index - first_].load() : 0.0f;
@@ -37,7 +39,8 @@ void MeterSettings::beginInitialLoad() {
 
 float MeterSettings::initialValue(int32_t index) const {
   const int mode = mode_.load();
-  return fetch(index, mode == MeterSettingsStore::kModeInstance ? MeterSettingsStore::kModeSession : mode);
+  return fetch(index,
+               mode == MeterSettingsStore::kModeInstance ? MeterSettingsStore::kModeSession : mode);
 }
 
 void MeterSettings::finishInitialLoad() {
@@ -51,7 +54,8 @@ void MeterSettings::applyCalibrationMode(float v) {
     for (int32_t i = first_; i <= last_; ++i) push(i, fetch(i, mode));
     return;
   }
-  const int source = instanceCopyReady_.load() ? MeterSettingsStore::kModeInstance : MeterSettingsStore::kModeSession;
+  const int source = instanceCopyReady_.load() ? MeterSettingsStore::kModeInstance
+                                               : MeterSettingsStore::kModeSession;
   for (int32_t i = first_; i <= last_; ++i) push(i, fetch(i, source));
   instanceCopyReady_.store(true);
 }

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "meters/MeterOwner.h"
 #include "base/Relaxed.h"
+#include "meters/MeterOwner.h"
 
 class MeterSettings {
  public:

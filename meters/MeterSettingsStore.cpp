@@ -17,16 +17,35 @@ struct SettingInfo {
 
 // From the first engine index on; the gaps between the engines have no setting.
 constexpr SettingInfo kSettings[kSlots] = {
-    {"Armsreference", 0.667f},     {"Armsintegration", 0.5f},  {"ARMSRmsIntegration", 0.5f},
-    {"Armsholdtime", 0.5f},        {"Armsreturn", 0.66f},      {"ARMSMSType", 0.5f},
-    {"ARMSOversTag", 0.22f},       {"Armsoverreference", 1.0f}, {"Armsprecise", 0.0f},
-    {"Armsledref", 0.5f},          {nullptr, 0.0f},            {"Avureference", 0.25f},
-    {"Avuintegration", 0.5f},      {"Avuholdtime", 0.5f},      {"Avutype", 0.0f},
-    {"Avumstype", 0.5f},           {"Avubacklit", 0.5f},       {"Avuoverled", 0.22f},
-    {"Avuledref", 1.0f},           {"Avuprecise", 0.0f},       {nullptr, 0.0f},
-    {"Appmreference", 0.5f},       {"Appmintegration", 0.5f},  {"Appmholdtime", 0.5f},
-    {"Appmreturn", 0.66f},         {"Appmmstype", 0.5f},       {"Appmovertag", 0.22f},
-    {"Appmoverreference", 1.0f},   {"Appmprecise", 0.0f},
+    {"Armsreference", 0.667f},
+    {"Armsintegration", 0.5f},
+    {"ARMSRmsIntegration", 0.5f},
+    {"Armsholdtime", 0.5f},
+    {"Armsreturn", 0.66f},
+    {"ARMSMSType", 0.5f},
+    {"ARMSOversTag", 0.22f},
+    {"Armsoverreference", 1.0f},
+    {"Armsprecise", 0.0f},
+    {"Armsledref", 0.5f},
+    {nullptr, 0.0f},
+    {"Avureference", 0.25f},
+    {"Avuintegration", 0.5f},
+    {"Avuholdtime", 0.5f},
+    {"Avutype", 0.0f},
+    {"Avumstype", 0.5f},
+    {"Avubacklit", 0.5f},
+    {"Avuoverled", 0.22f},
+    {"Avuledref", 1.0f},
+    {"Avuprecise", 0.0f},
+    {nullptr, 0.0f},
+    {"Appmreference", 0.5f},
+    {"Appmintegration", 0.5f},
+    {"Appmholdtime", 0.5f},
+    {"Appmreturn", 0.66f},
+    {"Appmmstype", 0.5f},
+    {"Appmovertag", 0.22f},
+    {"Appmoverreference", 1.0f},
+    {"Appmprecise", 0.0f},
 };
 
 struct Sets {
@@ -48,7 +67,8 @@ struct Sets {
     std::memcpy(bytes, &fallback, sizeof(bytes));
     uint32_t type = 0;
     uint32_t size = 0;
-    const bool found = registry::readValue(MeterSettingsStore::kKeyPath, name, bytes, sizeof(bytes), &type, &size);
+    const bool found =
+        registry::readValue(MeterSettingsStore::kKeyPath, name, bytes, sizeof(bytes), &type, &size);
     return MeterSettingsStore::sanitise(bytes, size, found, fallback);
   }
 };
@@ -68,7 +88,8 @@ int slot(int32_t index) {
 }  // namespace
 
 bool MeterSettingsStore::hasSetting(int32_t index) {
-  return index >= kFirstIndex && index <= kLastIndex && kSettings[index - kFirstIndex].name != nullptr;
+  return index >= kFirstIndex && index <= kLastIndex &&
+         kSettings[index - kFirstIndex].name != nullptr;
 }
 
 const char* MeterSettingsStore::valueName(int32_t index) {
@@ -94,17 +115,11 @@ void MeterSettingsStore::store(int32_t index, float value, int mode) {
   if (mode == kModeSession) sets().session[i].store(value);
 }
 
-int MeterSettingsStore::currentMode() {
-  return gCurrentMode.load();
-}
+int MeterSettingsStore::currentMode() { return gCurrentMode.load(); }
 
-void MeterSettingsStore::setCurrentMode(int mode) {
-  gCurrentMode.store(mode);
-}
+void MeterSettingsStore::setCurrentMode(int mode) { gCurrentMode.store(mode); }
 
-void MeterSettingsStore::reloadFromRegistry() {
-  sets().load();
-}
+void MeterSettingsStore::reloadFromRegistry() { sets().load(); }
 
 bool MeterSettingsStore::writeGlobalToRegistry(int32_t index) {
   const int i = slot(index);

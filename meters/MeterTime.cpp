@@ -12,22 +12,20 @@ struct SnapEntry {
 
 // Hand-tuned exponents that land the round figures the scales print.
 constexpr SnapEntry kAttackTable[] = {
-    {1.75f, 1.6f},   {2.0f, 1.7f},     {6.0f, 6.25f},   {6.25f, 6.4f},  {8.0f, 8.095f},
+    {1.75f, 1.6f},   {2.0f, 1.7f},     {6.0f, 6.25f},   {6.25f, 6.4f},   {8.0f, 8.095f},
     {10.0f, 10.4f},  {10.25f, 10.45f}, {10.5f, 10.6f},  {11.75f, 11.6f}, {12.0f, 11.73f},
     {14.0f, 14.12f}, {16.0f, 16.09f},  {18.0f, 18.47f}, {18.25f, 18.5f}, {18.5f, 18.65f},
 };
 
 constexpr SnapEntry kTimeTable[] = {
-    {1.75f, 1.6f},     {2.0f, 1.7f},    {5.75f, 5.6f},    {6.0f, 5.7f},    {8.0f, 8.155f},
-    {11.75f, 11.6f},   {12.0f, 11.76f}, {14.0f, 14.47f},  {14.25f, 14.52f}, {14.5f, 14.6f},
-    {16.0f, 16.025f},  {18.0f, 18.451f}, {18.25f, 18.5f}, {18.5f, 18.6f},
+    {1.75f, 1.6f},    {2.0f, 1.7f},     {5.75f, 5.6f},   {6.0f, 5.7f},     {8.0f, 8.155f},
+    {11.75f, 11.6f},  {12.0f, 11.76f},  {14.0f, 14.47f}, {14.25f, 14.52f}, {14.5f, 14.6f},
+    {16.0f, 16.025f}, {18.0f, 18.451f}, {18.25f, 18.5f}, {18.5f, 18.6f},
 };
 
 constexpr int kSteps = 80;
 
-int clampStep(int q) {
-  return q < 0 ? 0 : (q > kSteps ? kSteps : q);
-}
+int clampStep(int q) { return q < 0 ? 0 : (q > kSteps ? kSteps : q); }
 
 // int() of a product that may be anything a float can hold.
 int truncateProduct(double product) {
@@ -38,9 +36,7 @@ int truncateProduct(double product) {
 
 }  // namespace
 
-int stepTruncSingle(float v) {
-  return clampStep(truncateProduct(static_cast<float>(v * 80.0f)));
-}
+int stepTruncSingle(float v) { return clampStep(truncateProduct(static_cast<float>(v * 80.0f))); }
 
 int stepRoundSingle(float v) {
   return clampStep(truncateProduct(static_cast<double>(static_cast<float>(v * 80.0f)) + 0.5));
@@ -53,8 +49,9 @@ float position(int step) {
 
 float snapExponent(float p, SnapTable table) {
   const SnapEntry* begin = table == SnapTable::kAttack ? kAttackTable : kTimeTable;
-  const int n = table == SnapTable::kAttack ? static_cast<int>(sizeof(kAttackTable) / sizeof(SnapEntry))
-                                            : static_cast<int>(sizeof(kTimeTable) / sizeof(SnapEntry));
+  const int n = table == SnapTable::kAttack
+                    ? static_cast<int>(sizeof(kAttackTable) / sizeof(SnapEntry))
+                    : static_cast<int>(sizeof(kTimeTable) / sizeof(SnapEntry));
   for (int i = 0; i < n; ++i) {
     if (begin[i].key == p) return begin[i].exponent;
   }
@@ -75,9 +72,7 @@ double attackMsForStep(int step) {
   return attackMs(snapExponent(position(step), SnapTable::kAttack));
 }
 
-double timeMsForStep(int step) {
-  return timeMs(snapExponent(position(step), SnapTable::kTime));
-}
+double timeMsForStep(int step) { return timeMs(snapExponent(position(step), SnapTable::kTime)); }
 
 double attackCoefficient(double rate, double ms) {
   if (ms <= 0.05) return 1.0;
@@ -89,12 +84,8 @@ double returnCoefficient(double rate, double ms) {
   return 1.0 - std::pow(0.0625, 1.0 / (rate * ms * 0.001));
 }
 
-double lengthInSamples(double rate, double ms) {
-  return rate * ms * 0.001;
-}
+double lengthInSamples(double rate, double ms) { return rate * ms * 0.001; }
 
-float usableRate(float rate) {
-  return (rate >= 1000.0f && rate <= 10000000.0f) ? rate : 44100.0f;
-}
+float usableRate(float rate) { return (rate >= 1000.0f && rate <= 10000000.0f) ? rate : 44100.0f; }
 
 }  // namespace metertime

@@ -10,8 +10,8 @@ enum class SnapTable { kAttack, kTime };
 
 // Steps of a time parameter: 0..80. The three quantisers differ only in how
 // the product v x 80 is formed and rounded.
-int stepTruncSingle(float v);    // int(single(v x 80))
-int stepRoundSingle(float v);    // int(single(v x 80) + 0.5)
+int stepTruncSingle(float v);  // int(single(v x 80))
+int stepRoundSingle(float v);  // int(single(v x 80) + 0.5)
 
 // Position 0.0, 0.25 .. 20.0 of a step, exactly as the snap tables key it.
 float position(int step);
@@ -53,8 +53,6 @@ float usableRate(float rate);
 constexpr int kHoldCounterCap = 1 << 30;
 
 // Slows a decaying level to an exact 0 before it turns denormal.
-inline double denormalGuard(double v) {
-  return (v + 1e-14) - 1e-14;
-}
+inline double denormalGuard(double v) { return (v + 1e-14) - 1e-14; }
 
 }  // namespace metertime

@@ -41,7 +41,9 @@ class OverLagHistory {
   double queryOver(int channel);
 
   const Relaxed<double>* history(int array) const;
-  const Relaxed<double>* ledHistory(int channel) const { return history(readoutArrays_ + (channel & 1)); }
+  const Relaxed<double>* ledHistory(int channel) const {
+    return history(readoutArrays_ + (channel & 1));
+  }
   int readoutArrays() const { return readoutArrays_; }
   int samplesPerTick() const { return samplesPerTick_.load(); }
   int historyWrite() const { return historyWrite_.load(); }

@@ -17,9 +17,7 @@ void PPMmeter::setParameter(int32_t index, float value) {
   settings_.setValue(index, v);
   const double rate = metertime::usableRate(sampleRate_.load());
   switch (index) {
-    case params::kPpmReference:
-      frontEnd_.setReferenceGain(referencelaw::vuPpmGain(v));
-      break;
+    case params::kPpmReference: frontEnd_.setReferenceGain(referencelaw::vuPpmGain(v)); break;
     case params::kPpmAttack: {
       const double ms = metertime::attackMsForStep(metertime::stepTruncSingle(v));
       attackMs_.store(ms);
@@ -38,20 +36,11 @@ void PPMmeter::setParameter(int32_t index, float value) {
       returnCoefficient_.store(metertime::returnCoefficient(rate, ms));
       break;
     }
-    case params::kPpmMidSideType:
-      frontEnd_.setMidSideType(v);
-      break;
-    case params::kPpmOverTag:
-      history_.setOverTag(v);
-      break;
-    case params::kPpmOverReference:
-      overReference_.store(metertime::choice(v, 3) / 3.0);
-      break;
-    case params::kPpmPrecise:
-      frontEnd_.setPrecise(v);
-      break;
-    default:
-      break;
+    case params::kPpmMidSideType: frontEnd_.setMidSideType(v); break;
+    case params::kPpmOverTag: history_.setOverTag(v); break;
+    case params::kPpmOverReference: overReference_.store(metertime::choice(v, 3) / 3.0); break;
+    case params::kPpmPrecise: frontEnd_.setPrecise(v); break;
+    default: break;
   }
   settings_.record(index, v);
 }
@@ -65,15 +54,9 @@ void PPMmeter::getParameterDisplay(int32_t index, char* text) {
     case params::kPpmAttack:
       formatMeterValue(static_cast<int>(attackMs_.load() + 0.5), 0, "ms", text);
       break;
-    case params::kPpmHoldTime:
-      formatMeterValue(holdTimeMs_.load() * 0.001, 2, "s", text);
-      break;
-    case params::kPpmReturn:
-      formatMeterValue(returnMs_.load() * 0.001, 2, "s", text);
-      break;
-    default:
-      text[0] = '\0';
-      break;
+    case params::kPpmHoldTime: formatMeterValue(holdTimeMs_.load() * 0.001, 2, "s", text); break;
+    case params::kPpmReturn: formatMeterValue(returnMs_.load() * 0.001, 2, "s", text); break;
+    default: text[0] = '\0'; break;
   }
 }
 
@@ -90,13 +73,9 @@ void PPMmeter::resetForSampleRate() {
   recomputeRateDependent();
 }
 
-void PPMmeter::measureStereo(float** channels, int32_t frames) {
-  run<true>(channels, frames);
-}
+void PPMmeter::measureStereo(float** channels, int32_t frames) { run<true>(channels, frames); }
 
-void PPMmeter::measureMono(float** channels, int32_t frames) {
-  run<false>(channels, frames);
-}
+void PPMmeter::measureMono(float** channels, int32_t frames) { run<false>(channels, frames); }
 
 template <bool kStereo>
 void PPMmeter::run(float** channels, int32_t frames) {
@@ -109,7 +88,8 @@ void PPMmeter::run(float** channels, int32_t frames) {
   double level[2] = {readout_[kLevel][0].load(), readout_[kLevel][1].load()};
   double hold[2] = {readout_[kHold][0].load(), readout_[kHold][1].load()};
   int counter[2] = {holdCounter_[0], holdCounter_[1]};
-  const quasipeak::Coefficients k{attackCoefficient_.load(), returnCoefficient_.load(), holdLength_.load()};
+  const quasipeak::Coefficients k{attackCoefficient_.load(), returnCoefficient_.load(),
+                                  holdLength_.load()};
 
   // Over threshold: 8.15 dB above the reference, or -3, -1, 0 dBFS.
   const double reference = overReference_.load();

@@ -10,12 +10,11 @@
 namespace {
 
 // Over thresholds -6 .. -1 dB.
-constexpr double kOverFactors[] = {0.5011872336, 0.5623413252, 0.6309573445, metertime::kOverMinus3dB,
+constexpr double kOverFactors[] = {0.5011872336, 0.5623413252,
+                                   0.6309573445, metertime::kOverMinus3dB,
                                    0.7943282347, metertime::kOverMinus1dB};
 
-double overFactor(int step) {
-  return step >= 0 && step <= 5 ? kOverFactors[step] : 1.0;
-}
+double overFactor(int step) { return step >= 0 && step <= 5 ? kOverFactors[step] : 1.0; }
 
 float rmsCoefficientFor(double rate, double ms) {
   const float seconds = static_cast<float>(ms * 0.001);
@@ -47,9 +46,7 @@ void RMSMeter::setParameter(int32_t index, float value) {
     recorded = static_cast<float>(metertime::stepTruncSingle(v) * 0.0125);
   }
   switch (index) {
-    case params::kRmsReference:
-      frontEnd_.setReferenceGain(referencelaw::rmsGain(v));
-      break;
+    case params::kRmsReference: frontEnd_.setReferenceGain(referencelaw::rmsGain(v)); break;
     case params::kRmsAttack: {
       const double ms = metertime::attackMsForStep(metertime::stepTruncSingle(v));
       attackMs_.store(ms);
@@ -74,23 +71,12 @@ void RMSMeter::setParameter(int32_t index, float value) {
       returnCoefficient_.store(metertime::returnCoefficient(rate, ms));
       break;
     }
-    case params::kRmsMidSideType:
-      frontEnd_.setMidSideType(v);
-      break;
-    case params::kRmsOverTag:
-      history_.setOverTag(v);
-      break;
-    case params::kRmsOverReference:
-      overStep_.store(metertime::choice(v, 6));
-      break;
-    case params::kRmsPrecise:
-      frontEnd_.setPrecise(v);
-      break;
-    case params::kRmsLedReference:
-      ledReference_.store(metertime::choice(v, 1));
-      break;
-    default:
-      break;
+    case params::kRmsMidSideType: frontEnd_.setMidSideType(v); break;
+    case params::kRmsOverTag: history_.setOverTag(v); break;
+    case params::kRmsOverReference: overStep_.store(metertime::choice(v, 6)); break;
+    case params::kRmsPrecise: frontEnd_.setPrecise(v); break;
+    case params::kRmsLedReference: ledReference_.store(metertime::choice(v, 1)); break;
+    default: break;
   }
   settings_.record(index, recorded);
 }
@@ -104,18 +90,10 @@ void RMSMeter::getParameterDisplay(int32_t index, char* text) {
     case params::kRmsAttack:
       formatMeterValue(static_cast<int>(attackMs_.load() + 0.5), 0, "ms", text);
       break;
-    case params::kRmsIntegration:
-      formatMeterValue(rmsMs_.load() * 0.001, 2, "s", text);
-      break;
-    case params::kRmsHoldTime:
-      formatMeterValue(holdTimeMs_.load() * 0.001, 2, "s", text);
-      break;
-    case params::kRmsReturn:
-      formatMeterValue(returnMs_.load() * 0.001, 2, "s", text);
-      break;
-    default:
-      text[0] = '\0';
-      break;
+    case params::kRmsIntegration: formatMeterValue(rmsMs_.load() * 0.001, 2, "s", text); break;
+    case params::kRmsHoldTime: formatMeterValue(holdTimeMs_.load() * 0.001, 2, "s", text); break;
+    case params::kRmsReturn: formatMeterValue(returnMs_.load() * 0.001, 2, "s", text); break;
+    default: text[0] = '\0'; break;
   }
 }
 
@@ -133,13 +111,9 @@ void RMSMeter::resetForSampleRate() {
   recomputeRateDependent();
 }
 
-void RMSMeter::measureStereo(float** channels, int32_t frames) {
-  run<true>(channels, frames);
-}
+void RMSMeter::measureStereo(float** channels, int32_t frames) { run<true>(channels, frames); }
 
-void RMSMeter::measureMono(float** channels, int32_t frames) {
-  run<false>(channels, frames);
-}
+void RMSMeter::measureMono(float** channels, int32_t frames) { run<false>(channels, frames); }
 
 template <bool kStereo>
 void RMSMeter::run(float** channels, int32_t frames) {
@@ -153,7 +127,8 @@ void RMSMeter::run(float** channels, int32_t frames) {
   double hold[2] = {readout_[kHold][0].load(), readout_[kHold][1].load()};
   double meanSquare[2] = {readout_[kMeanSquare][0].load(), readout_[kMeanSquare][1].load()};
   int counter[2] = {holdCounter_[0], holdCounter_[1]};
-  const quasipeak::Coefficients k{attackCoefficient_.load(), returnCoefficient_.load(), holdLength_.load()};
+  const quasipeak::Coefficients k{attackCoefficient_.load(), returnCoefficient_.load(),
+                                  holdLength_.load()};
   const double rms = rmsCoefficient_.load();
 
   // Full scale (dBFS) or the meter's reference.

@@ -7,6 +7,7 @@ namespace truepeak {
 namespace {
 
 // Hann-windowed sinc, 7 decimals, for the points 31.75, 31.5 and 31.25.
+// clang-format off
 alignas(16) constexpr double kFourTimes[3][kTaps] = {
 {
     -0.0000011, 0.0000275, -0.0000919, 0.0001976, -0.0003479, 0.0005466,
@@ -48,6 +49,7 @@ alignas(16) constexpr double kFourTimes[3][kTaps] = {
     0.0001976, -0.0000919, 0.0000275, -0.0000011,
 },
 };
+// clang-format on
 
 struct TwoTimesKernel {
   alignas(16) double taps[kTaps];
@@ -59,7 +61,8 @@ struct TwoTimesKernel {
       const double n = k + 0.5;
       // Four-term Blackman-Harris.
       const double w = 0.35875 - 0.48829 * std::cos(2.0 * pi * n / 64.0) +
-                       0.14128 * std::cos(4.0 * pi * n / 64.0) - 0.01168 * std::cos(6.0 * pi * n / 64.0);
+                       0.14128 * std::cos(4.0 * pi * n / 64.0) -
+                       0.01168 * std::cos(6.0 * pi * n / 64.0);
       taps[k] = sinc * w;
     }
   }
@@ -101,13 +104,9 @@ inline Pair loadPair(const double* p) {
   return v;
 }
 
-inline Pair swapPair(Pair v) {
-  return Pair{v[1], v[0]};
-}
+inline Pair swapPair(Pair v) { return Pair{v[1], v[0]}; }
 
-inline double total(Pair v) {
-  return v[0] + v[1];
-}
+inline double total(Pair v) { return v[0] + v[1]; }
 
 // The three four-times points of one ring, folded (see FoldedKernels).
 struct FourPoints {
@@ -128,9 +127,9 @@ inline double pick(const double* s, const FourPoints& a, const FourPoints& b) {
   const double e = total(a.e + b.e);
   const double o = total(a.o + b.o);
   double best = s[0];
-  best = larger(best, e + o);                // 31.75
-  best = larger(best, total(a.m + b.m));     // 31.5
-  return larger(best, e - o);                // 31.25
+  best = larger(best, e + o);             // 31.75
+  best = larger(best, total(a.m + b.m));  // 31.5
+  return larger(best, e - o);             // 31.25
 }
 
 inline double fourTimes(const double* s) {
@@ -142,7 +141,8 @@ inline double fourTimes(const double* s) {
   return pick(s, a, b);
 }
 
-inline void fourTimesStereo(const double* left, const double* right, double& outLeft, double& outRight) {
+inline void fourTimesStereo(const double* left, const double* right, double& outLeft,
+                            double& outRight) {
   FourPoints la{}, lb{}, ra{}, rb{};
   for (int k = 0; k < kTaps / 2; k += 4) {
     accumulate(left, k, la);
@@ -158,7 +158,8 @@ inline double twoTimes(const double* s) {
   Pair a{}, b{};
   for (int k = 0; k < kTaps / 2; k += 4) {
     a += loadPair(kFolded.twoTimes + k) * (loadPair(s + k) + swapPair(loadPair(s + kTaps - 2 - k)));
-    b += loadPair(kFolded.twoTimes + k + 2) * (loadPair(s + k + 2) + swapPair(loadPair(s + kTaps - 4 - k)));
+    b += loadPair(kFolded.twoTimes + k + 2) *
+         (loadPair(s + k + 2) + swapPair(loadPair(s + kTaps - 4 - k)));
   }
   return larger(s[0], total(a + b));
 }
@@ -173,12 +174,9 @@ Oversampling oversamplingFor(float rate) {
 
 double truePeak(const double* s, Oversampling mode) {
   switch (mode) {
-    case Oversampling::kFourTimes:
-      return fourTimes(s);
-    case Oversampling::kTwoTimes:
-      return twoTimes(s);
-    case Oversampling::kNone:
-      break;
+    case Oversampling::kFourTimes: return fourTimes(s);
+    case Oversampling::kTwoTimes: return twoTimes(s);
+    case Oversampling::kNone: break;
   }
   return s[0];
 }
@@ -193,16 +191,12 @@ void truePeakStereo(const double* left, const double* right, Oversampling mode, 
   outRight = truePeak(right, mode);
 }
 
-double truePeakMono(const double* s, Oversampling mode) {
-  return truePeak(s, mode);
-}
+double truePeakMono(const double* s, Oversampling mode) { return truePeak(s, mode); }
 
 const double* fourTimesKernel(int point) {
   return kFourTimes[point < 0 ? 0 : (point > 2 ? 2 : point)];
 }
 
-const double* twoTimesKernel() {
-  return kTwoTimes.taps;
-}
+const double* twoTimesKernel() { return kTwoTimes.taps; }
 
 }  // namespace truepeak

@@ -23,9 +23,7 @@ void VUmeter::setParameter(int32_t index, float value) {
   const float v = metertime::clampUnit(value);
   settings_.setValue(index, v);
   switch (index) {
-    case params::kVuReference:
-      frontEnd_.setReferenceGain(referencelaw::vuPpmGain(v));
-      break;
+    case params::kVuReference: frontEnd_.setReferenceGain(referencelaw::vuPpmGain(v)); break;
     case params::kVuIntegration: {
       const int steps = static_cast<int>(v * 200.0 + 0.5);
       integrationMs_.store(std::pow(32.0, steps / 200.0) * 53.0330086 * 1.167);
@@ -39,21 +37,11 @@ void VUmeter::setParameter(int32_t index, float value) {
       holdLength_.store(static_cast<float>(rate * ms * 0.001));
       break;
     }
-    case params::kVuType:
-      retune();
-      break;
-    case params::kVuMidSideType:
-      frontEnd_.setMidSideType(v);
-      break;
-    case params::kVuOverTag:
-      history_.setOverTag(v);
-      break;
-    case params::kVuOverReference:
-      overReference_.store(metertime::choice(v, 3) / 3.0);
-      break;
-    case params::kVuPrecise:
-      frontEnd_.setPrecise(v);
-      break;
+    case params::kVuType: retune(); break;
+    case params::kVuMidSideType: frontEnd_.setMidSideType(v); break;
+    case params::kVuOverTag: history_.setOverTag(v); break;
+    case params::kVuOverReference: overReference_.store(metertime::choice(v, 3) / 3.0); break;
+    case params::kVuPrecise: frontEnd_.setPrecise(v); break;
     default:  // the backlight is only stored
       break;
   }
@@ -67,14 +55,11 @@ void VUmeter::getParameterDisplay(int32_t index, char* text) {
       formatMeterValue(referencelaw::gainToDb(frontEnd_.referenceGain()), 1, "dBFS", text);
       break;
     case params::kVuIntegration:
-      formatMeterValue(static_cast<int>(integrationMs_.load() * 0.85689802913 + 0.5), 0, "ms", text);
+      formatMeterValue(static_cast<int>(integrationMs_.load() * 0.85689802913 + 0.5), 0, "ms",
+                       text);
       break;
-    case params::kVuHoldTime:
-      formatMeterValue(holdTimeMs_.load() * 0.001, 2, "s", text);
-      break;
-    default:
-      text[0] = '\0';
-      break;
+    case params::kVuHoldTime: formatMeterValue(holdTimeMs_.load() * 0.001, 2, "s", text); break;
+    default: text[0] = '\0'; break;
   }
 }
 
@@ -103,13 +88,9 @@ void VUmeter::resetForSampleRate() {
   }
 }
 
-void VUmeter::measureStereo(float** channels, int32_t frames) {
-  run<true>(channels, frames);
-}
+void VUmeter::measureStereo(float** channels, int32_t frames) { run<true>(channels, frames); }
 
-void VUmeter::measureMono(float** channels, int32_t frames) {
-  run<false>(channels, frames);
-}
+void VUmeter::measureMono(float** channels, int32_t frames) { run<false>(channels, frames); }
 
 template <bool kStereo>
 void VUmeter::run(float** channels, int32_t frames) {

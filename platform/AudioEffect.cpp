@@ -111,8 +111,10 @@ void AudioEffect::setEditor(AEffEditor* editor) {
 }
 
 void AudioEffect::setFlag(int32_t flag, bool on) {
-  if (on) cEffect_.flags |= flag;
-  else cEffect_.flags &= ~flag;
+  if (on)
+    cEffect_.flags |= flag;
+  else
+    cEffect_.flags &= ~flag;
 }
 
 intptr_t AudioEffect::callHost(int32_t opcode, int32_t index, intptr_t value, void* ptr,
@@ -138,17 +140,12 @@ intptr_t AudioEffect::dispatcher(int32_t opcode, int32_t index, intptr_t value, 
   // Texts go to host buffers of unknown size: every opcode that writes one
   // checks the pointer and writes no more than its own texts need.
   switch (opcode) {
-    case effOpen:
-      open();
-      return 0;
-    case effClose:
-      close();
-      return 0;
+    case effOpen: open(); return 0;
+    case effClose: close(); return 0;
     case effSetProgram:
       if (value >= 0 && value < numPrograms_) setProgram(static_cast<int32_t>(value));
       return 0;
-    case effGetProgram:
-      return getProgram();
+    case effGetProgram: return getProgram();
     case effSetProgramName:
       if (ptr != nullptr) setProgramName(static_cast<char*>(ptr));
       return 0;
@@ -168,15 +165,13 @@ intptr_t AudioEffect::dispatcher(int32_t opcode, int32_t index, intptr_t value, 
       if (ptr == nullptr) return 0;
       getParameterName(index, static_cast<char*>(ptr));
       return 0;
-    case effSetSampleRate:
-      setSampleRate(opt);
-      return 0;
-    case effSetBlockSize:
-      setBlockSize(static_cast<int32_t>(value));
-      return 0;
+    case effSetSampleRate: setSampleRate(opt); return 0;
+    case effSetBlockSize: setBlockSize(static_cast<int32_t>(value)); return 0;
     case effMainsChanged:
-      if (value != 0) resume();
-      else suspend();
+      if (value != 0)
+        resume();
+      else
+        suspend();
       return 0;
     case effEditGetRect:
       if (editor_ == nullptr || ptr == nullptr) return 0;
@@ -190,15 +185,13 @@ intptr_t AudioEffect::dispatcher(int32_t opcode, int32_t index, intptr_t value, 
     case effEditIdle:
       if (editor_ != nullptr) editor_->idle();
       return 0;
-    case effIdentify:
-      return kIdentifyAnswer;
+    case effIdentify: return kIdentifyAnswer;
     case effGetChunk:
       if (ptr == nullptr) return 0;
       return getChunk(static_cast<void**>(ptr), index != 0);
     case effSetChunk:
       if (ptr == nullptr || chunkSize(value) == 0) return 0;
       return setChunk(ptr, chunkSize(value), index != 0);
-    default:
-      return 0;
+    default: return 0;
   }
 }

@@ -9,30 +9,29 @@ intptr_t AudioEffectX::dispatcher(int32_t opcode, int32_t index, intptr_t value,
                                   float opt) {
   using namespace vst;
   switch (opcode) {
-    case effProcessEvents:
-      return 0;
-    case effCanBeAutomated:
-      return canParameterBeAutomated(index) ? 1 : 0;
+    case effProcessEvents: return 0;
+    case effCanBeAutomated: return canParameterBeAutomated(index) ? 1 : 0;
     case effString2Parameter:
       if (ptr == nullptr) return 0;
       return string2parameter(index, static_cast<char*>(ptr)) ? 1 : 0;
     case effGetProgramNameIndexed:
       if (ptr == nullptr) return 0;
-      return getProgramNameIndexed(static_cast<int32_t>(value), index, static_cast<char*>(ptr)) ? 1 : 0;
+      return getProgramNameIndexed(static_cast<int32_t>(value), index, static_cast<char*>(ptr)) ? 1
+                                                                                                : 0;
     case effGetInputProperties:
       if (ptr == nullptr) return 0;
       return getInputProperties(index, static_cast<VstPinProperties*>(ptr)) ? 1 : 0;
     case effGetOutputProperties:
       if (ptr == nullptr) return 0;
       return getOutputProperties(index, static_cast<VstPinProperties*>(ptr)) ? 1 : 0;
-    case effGetPlugCategory:
-      return getPlugCategory();
+    case effGetPlugCategory: return getPlugCategory();
     case effSetSpeakerArrangement:
       // The input arrangement travels in value, the output one in ptr.
       return setSpeakerArrangement(reinterpret_cast<VstSpeakerArrangement*>(value),
-                                   static_cast<VstSpeakerArrangement*>(ptr)) ? 1 : 0;
-    case effSetBypass:
-      return setBypass(value != 0) ? 1 : 0;
+                                   static_cast<VstSpeakerArrangement*>(ptr))
+                 ? 1
+                 : 0;
+    case effSetBypass: return setBypass(value != 0) ? 1 : 0;
     case effGetEffectName:
       if (ptr == nullptr) return 0;
       return getEffectName(static_cast<char*>(ptr)) ? 1 : 0;
@@ -42,20 +41,16 @@ intptr_t AudioEffectX::dispatcher(int32_t opcode, int32_t index, intptr_t value,
     case effGetProductString:
       if (ptr == nullptr) return 0;
       return getProductString(static_cast<char*>(ptr)) ? 1 : 0;
-    case effGetVendorVersion:
-      return getVendorVersion();
-    case effVendorSpecific:
-      return vendorSpecific(index, value, ptr, opt);
+    case effGetVendorVersion: return getVendorVersion();
+    case effVendorSpecific: return vendorSpecific(index, value, ptr, opt);
     case effCanDo:
       if (ptr == nullptr) return 0;
       return canDo(static_cast<char*>(ptr));
-    case effGetTailSize:
-      return getTailSize();
+    case effGetTailSize: return getTailSize();
     case effGetParameterProperties:
       if (ptr == nullptr) return 0;
       return getParameterProperties(index, static_cast<VstParameterProperties*>(ptr)) ? 1 : 0;
-    case effGetVstVersion:
-      return getVstVersion();
+    case effGetVstVersion: return getVstVersion();
     case effEditKeyDown:
     case effEditKeyUp: {
       if (editor_ == nullptr) return 0;
@@ -69,24 +64,18 @@ intptr_t AudioEffectX::dispatcher(int32_t opcode, int32_t index, intptr_t value,
     case effGetMidiProgramName:
     case effGetMidiProgramCategory:
     case effHasMidiProgramsChanged:
-    case effGetMidiKeyName:
-      return 0;
-    case effGetCurrentMidiProgram:
-      return -1;
+    case effGetMidiKeyName: return 0;
+    case effGetCurrentMidiProgram: return -1;
     case effGetSpeakerArrangement: {
       VstSpeakerArrangement** in = reinterpret_cast<VstSpeakerArrangement**>(value);
       VstSpeakerArrangement** out = static_cast<VstSpeakerArrangement**>(ptr);
       if (in == nullptr || out == nullptr) return 0;
       return getSpeakerArrangement(in, out) ? 1 : 0;
     }
-    case effSetTotalSampleToProcess:
-      return value;
-    case effStartProcess:
-      return startProcess();
-    case effStopProcess:
-      return stopProcess();
-    case effSetProcessPrecision:
-      return setProcessPrecision(static_cast<int32_t>(value)) ? 1 : 0;
+    case effSetTotalSampleToProcess: return value;
+    case effStartProcess: return startProcess();
+    case effStopProcess: return stopProcess();
+    case effSetProcessPrecision: return setProcessPrecision(static_cast<int32_t>(value)) ? 1 : 0;
     case effShellGetNextPlugin:
     case effSetPanLaw:
     case effBeginSetProgram:
@@ -98,10 +87,8 @@ intptr_t AudioEffectX::dispatcher(int32_t opcode, int32_t index, intptr_t value,
     case effOfflineNotify:
     case effOfflinePrepare:
     case effOfflineRun:
-    case effProcessVarIo:
-      return 0;
-    default:
-      return AudioEffect::dispatcher(opcode, index, value, ptr, opt);
+    case effProcessVarIo: return 0;
+    default: return AudioEffect::dispatcher(opcode, index, value, ptr, opt);
   }
 }
 

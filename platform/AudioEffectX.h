@@ -9,8 +9,7 @@ class AudioEffectX : public AudioEffect {
  public:
   AudioEffectX(vst::HostCallback audioMaster, int32_t numPrograms, int32_t numParams);
 
-  intptr_t dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr,
-                      float opt) override;
+  intptr_t dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) override;
 
   virtual bool canParameterBeAutomated(int32_t index) { return true; }
   virtual bool string2parameter(int32_t index, char* text) { return false; }
@@ -25,10 +24,14 @@ class AudioEffectX : public AudioEffect {
   virtual intptr_t vendorSpecific(int32_t index, intptr_t value, void* ptr, float opt) { return 0; }
   virtual int32_t canDo(char* text) { return 0; }
   virtual int32_t getTailSize() { return 0; }
-  virtual bool getParameterProperties(int32_t index, vst::VstParameterProperties* p) { return false; }
+  virtual bool getParameterProperties(int32_t index, vst::VstParameterProperties* p) {
+    return false;
+  }
   virtual int32_t getVstVersion() { return 2400; }
   virtual bool setSpeakerArrangement(vst::VstSpeakerArrangement* input,
-                                     vst::VstSpeakerArrangement* output) { return false; }
+                                     vst::VstSpeakerArrangement* output) {
+    return false;
+  }
   virtual bool getSpeakerArrangement(vst::VstSpeakerArrangement** input,
                                      vst::VstSpeakerArrangement** output) {
     *input = nullptr;

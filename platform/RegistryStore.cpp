@@ -155,13 +155,16 @@ std::vector<Value> parse(const std::string& text) {
     if (t2 == std::string::npos) continue;  // damaged line: skip it, keep the rest
     Value v;
     v.name = line.substr(0, t1);
-    v.type = static_cast<uint32_t>(std::strtoul(line.substr(t1 + 1, t2 - t1 - 1).c_str(), nullptr, 10));
+    v.type =
+        static_cast<uint32_t>(std::strtoul(line.substr(t1 + 1, t2 - t1 - 1).c_str(), nullptr, 10));
     const std::string hex = line.substr(t2 + 1);
     bool ok = hex.size() % 2 == 0;
     for (size_t i = 0; ok && i < hex.size(); i += 2) {
       const int hi = hexDigit(hex[i]), lo = hexDigit(hex[i + 1]);
-      if (hi < 0 || lo < 0) ok = false;
-      else v.data.push_back(static_cast<uint8_t>(hi * 16 + lo));
+      if (hi < 0 || lo < 0)
+        ok = false;
+      else
+        v.data.push_back(static_cast<uint8_t>(hi * 16 + lo));
     }
     if (ok && !v.name.empty()) values.push_back(std::move(v));
   }
@@ -256,7 +259,8 @@ bool readFrom(const std::string& folder, bool locked, const char* valueName, voi
   for (const Value& v : values) {
     if (!equalsNoCase(v.name, valueName)) continue;
     const uint32_t n = static_cast<uint32_t>(v.data.size());
-    if (buf != nullptr && !v.data.empty()) std::memcpy(buf, v.data.data(), n < bufSize ? n : bufSize);
+    if (buf != nullptr && !v.data.empty())
+      std::memcpy(buf, v.data.data(), n < bufSize ? n : bufSize);
     if (type != nullptr) *type = v.type;
     if (size != nullptr) *size = n;
     return true;

@@ -31,8 +31,8 @@ bool writeValue(const char* keyPath, const char* valueName, uint32_t type, const
                 uint32_t size) {
   if (keyPath == nullptr || valueName == nullptr) return false;
   HKEY created = nullptr;
-  if (RegCreateKeyExW(HKEY_CURRENT_USER, utf16::fromUtf8(keyPath).c_str(), 0, nullptr, 0,
-                      KEY_WRITE, nullptr, &created, nullptr) != ERROR_SUCCESS)
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, utf16::fromUtf8(keyPath).c_str(), 0, nullptr, 0, KEY_WRITE,
+                      nullptr, &created, nullptr) != ERROR_SUCCESS)
     return false;
   const RegistryKey key(created);
   const LONG r = RegSetValueExW(key.get(), utf16::fromUtf8(valueName).c_str(), 0, type,

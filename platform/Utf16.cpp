@@ -20,8 +20,8 @@ std::wstring widen(UINT codePage, const char* text, size_t size) {
 
 std::string narrow(UINT codePage, const wchar_t* text, size_t size) {
   if (size == 0) return std::string();
-  const int n = WideCharToMultiByte(codePage, 0, text, static_cast<int>(size), nullptr, 0, nullptr,
-                                    nullptr);
+  const int n =
+      WideCharToMultiByte(codePage, 0, text, static_cast<int>(size), nullptr, 0, nullptr, nullptr);
   if (n <= 0) return std::string();
   std::string out(static_cast<size_t>(n), '\0');
   WideCharToMultiByte(codePage, 0, text, static_cast<int>(size), &out[0], n, nullptr, nullptr);

@@ -16,9 +16,9 @@ namespace vst {
 struct AEffect;
 
 using HostCallback = intptr_t(VST_CALL*)(AEffect* effect, int32_t opcode, int32_t index,
-                                          intptr_t value, void* ptr, float opt);
+                                         intptr_t value, void* ptr, float opt);
 using DispatcherProc = intptr_t(VST_CALL*)(AEffect* effect, int32_t opcode, int32_t index,
-                                            intptr_t value, void* ptr, float opt);
+                                           intptr_t value, void* ptr, float opt);
 using ProcessProc = void(VST_CALL*)(AEffect* effect, float** inputs, float** outputs,
                                     int32_t sampleFrames);
 using ProcessDoubleProc = void(VST_CALL*)(AEffect* effect, double** inputs, double** outputs,

@@ -13,10 +13,7 @@ CPresetSystemEditor::~CPresetSystemEditor() = default;
 void CPresetSystemEditor::valueChanged(CControl* control) {
   if (effect_ == nullptr || control == nullptr) return;
   switch (control->getTag()) {
-    case kManualTag:
-      manual_.launch(frame != nullptr ? frame->getSystemWindow() : nullptr);
-      break;
-    default:
-      break;
+    case kManualTag: manual_.launch(frame != nullptr ? frame->getSystemWindow() : nullptr); break;
+    default: break;
   }
 }

@@ -48,7 +48,9 @@ std::string ManualLauncher::readManualPath() {
   std::vector<char16_t> path(kPathBytes / 2 + 1, 0);
   uint32_t type = 0;
   uint32_t size = 0;
-  if (!registry::readValue(registry::kSettingsKey, "ManualPath", path.data(), kPathBytes, &type, &size)) return {};
+  if (!registry::readValue(registry::kSettingsKey, "ManualPath", path.data(), kPathBytes, &type,
+                           &size))
+    return {};
   return utf8::fromUtf16(path.data(), path.size());
 }
 
@@ -63,8 +65,7 @@ bool ManualLauncher::messageFor(IManualOpener::Result result, std::string* text,
       *text = kFailedText;
       *caption = kFailedCaption;
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 

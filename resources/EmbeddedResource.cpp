@@ -8,9 +8,9 @@ EmbeddedResource::Blob EmbeddedResource::find(int id, Type type) {
   // The plug-in's own module, not the host's executable.
   static const char anchor = 0;
   HMODULE module = nullptr;
-  if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
-                              GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                          reinterpret_cast<LPCWSTR>(&anchor), &module))
+  if (!GetModuleHandleExW(
+          GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+          reinterpret_cast<LPCWSTR>(&anchor), &module))
     return {nullptr, 0};
   HRSRC info = FindResourceW(module, MAKEINTRESOURCEW(id), type == kPng ? L"PNG" : RT_FONT);
   if (!info) return {nullptr, 0};

@@ -17,14 +17,14 @@ void CAnimKnob4::drawFrame(CDrawContext* context, int32_t frame) {
   if (frame > subPixmaps_ - 1) frame = subPixmaps_ - 1;
   if (frame < 0) frame = 0;
   if (getBackground() != nullptr)
-    getBackground()->draw(context, size_,
-                          CPoint(offset_.x, offset_.y + frame * heightOfOneImage_), 1.0f);
+    getBackground()->draw(context, size_, CPoint(offset_.x, offset_.y + frame * heightOfOneImage_),
+                          1.0f);
   setDirty(false);
 }
 
 void CAnimKnob4::draw(CDrawContext* context) {
-  drawFrame(context, OptionKnobLaw::frame(OptionKnobLaw::kPlain, getValueNormalized(),
-                                          subPixmaps_));
+  drawFrame(context,
+            OptionKnobLaw::frame(OptionKnobLaw::kPlain, getValueNormalized(), subPixmaps_));
 }
 
 CMouseEventResult CAnimKnob4::onMouseDown(CPoint& where, const CButtonState& buttons) {

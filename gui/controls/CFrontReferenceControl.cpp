@@ -11,9 +11,9 @@ const CColor kCaptionTextColor = {200, 193, 193, 255};
 }  // namespace
 
 CFrontReferenceControl::CFrontReferenceControl(const CRect& size, CControlListener* listener,
-                                               int32_t tag, int32_t subPixmaps,
-                                               CCoord bitmapWidth, CCoord heightOfOneImage,
-                                               CBitmap* background, const CPoint& offset)
+                                               int32_t tag, int32_t subPixmaps, CCoord bitmapWidth,
+                                               CCoord heightOfOneImage, CBitmap* background,
+                                               const CPoint& offset)
     : CAnimKnob4(size, listener, tag, subPixmaps, bitmapWidth, heightOfOneImage, background,
                  offset) {}
 
@@ -43,8 +43,7 @@ void CFrontReferenceControl::draw(CDrawContext* context) {
 }
 
 // Hidden while inactive: a drag there would change a level the user cannot see.
-CMouseEventResult CFrontReferenceControl::onMouseDown(CPoint& where,
-                                                      const CButtonState& buttons) {
+CMouseEventResult CFrontReferenceControl::onMouseDown(CPoint& where, const CButtonState& buttons) {
   if (active_ == 0) return kMouseEventNotHandled;
   return CAnimKnob4::onMouseDown(where, buttons);
 }

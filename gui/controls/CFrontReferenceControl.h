@@ -8,9 +8,7 @@
 
 // The click-and-drag area over a meter face that sets the reference level:
 // its caption picture and the level's text, shown only while active.
-class CFrontReferenceControl : public CAnimKnob4,
-                               public CZTKHintControl,
-                               public CZTKActiveControl {
+class CFrontReferenceControl : public CAnimKnob4, public CZTKHintControl, public CZTKActiveControl {
  public:
   CFrontReferenceControl(const CRect& size, CControlListener* listener, int32_t tag,
                          int32_t subPixmaps, CCoord bitmapWidth, CCoord heightOfOneImage,

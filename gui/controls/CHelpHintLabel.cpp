@@ -21,11 +21,9 @@ CHelpHintLabel::CHelpHintLabel(const CRect& size, const char* text, CBitmap* bac
 
 const char* CHelpHintLabel::hintText(int32_t tag, float value, int zone) {
   switch (tag) {
-    case params::kProcess:
-      return "Activates the Trim and FILTERS";
+    case params::kProcess: return "Activates the Trim and FILTERS";
     case params::kTrim:
-    case params::kTrimText:
-      return "Click PROCESS to activate the Trim";
+    case params::kTrimText: return "Click PROCESS to activate the Trim";
     case params::kMeter: {
       int meter = static_cast<int>(value * 2.0f + 0.5f);
       if (meter < 0 || meter > 2) meter = 0;
@@ -33,10 +31,8 @@ const char* CHelpHintLabel::hintText(int32_t tag, float value, int zone) {
       if (zone == 1) return kMeterChange[(meter + 1) % 3];
       return "";
     }
-    case params::kStrips:
-      return value > 0.5f ? "Hides Strips" : "Shows Strips";
-    case params::kShowFlt:
-      return value > 0.5f ? "Closes FILTERS editor" : "Opens FILTERS editor";
+    case params::kStrips: return value > 0.5f ? "Hides Strips" : "Shows Strips";
+    case params::kShowFlt: return value > 0.5f ? "Closes FILTERS editor" : "Opens FILTERS editor";
     case params::kProcFlt:
     case params::kHPStat:
     case params::kHPSlope:
@@ -45,20 +41,13 @@ const char* CHelpHintLabel::hintText(int32_t tag, float value, int zone) {
     case params::kLPSlope:
     case params::kLPFreq:
     case params::kHighPassReadout:
-    case params::kLowPassReadout:
-      return "Click PROCESS to activate FILTERS";
-    case params::kShowLbl:
-      return value > 0.5f ? "Closes LABEL editor" : "Opens LABEL editor";
-    case params::kRmsReference:
-      return "Click and drag to adjust RMS reference level";
-    case params::kVuReference:
-      return "Click and drag to adjust VU reference level";
-    case params::kPpmReference:
-      return "Click and drag to adjust PPM reference level";
-    case params::kManual:
-      return "Click to open the manual";
-    default:
-      return "";
+    case params::kLowPassReadout: return "Click PROCESS to activate FILTERS";
+    case params::kShowLbl: return value > 0.5f ? "Closes LABEL editor" : "Opens LABEL editor";
+    case params::kRmsReference: return "Click and drag to adjust RMS reference level";
+    case params::kVuReference: return "Click and drag to adjust VU reference level";
+    case params::kPpmReference: return "Click and drag to adjust PPM reference level";
+    case params::kManual: return "Click to open the manual";
+    default: return "";
   }
 }
 

@@ -3,6 +3,6 @@
 #include "gui/meters/OptionKnobLaw.h"
 
 void CVuLedRefKnob::draw(CDrawContext* context) {
-  drawFrame(context, OptionKnobLaw::frame(OptionKnobLaw::kLedRef, getValueNormalized(),
-                                          getNumSubPixmaps()));
+  drawFrame(context,
+            OptionKnobLaw::frame(OptionKnobLaw::kLedRef, getValueNormalized(), getNumSubPixmaps()));
 }

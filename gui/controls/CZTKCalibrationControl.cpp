@@ -18,8 +18,7 @@ void CZTKCalibrationControl::draw(CDrawContext* context) {
   setDirty(false);
 }
 
-CMouseEventResult CZTKCalibrationControl::onMouseDown(CPoint& where,
-                                                      const CButtonState& buttons) {
+CMouseEventResult CZTKCalibrationControl::onMouseDown(CPoint& where, const CButtonState& buttons) {
   if (!buttons.isLeftButton()) return kMouseEventNotHandled;
   // Zones from the control's left edge, so that it may sit anywhere.
   const CCoord x = where.x - size_.left;
@@ -34,8 +33,7 @@ CMouseEventResult CZTKCalibrationControl::onMouseDown(CPoint& where,
   return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
 }
 
-CMouseEventResult CZTKCalibrationControl::onMouseMoved(CPoint& where,
-                                                       const CButtonState& buttons) {
+CMouseEventResult CZTKCalibrationControl::onMouseMoved(CPoint& where, const CButtonState& buttons) {
   return kMouseEventHandled;
 }
 

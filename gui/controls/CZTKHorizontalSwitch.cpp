@@ -8,11 +8,11 @@ CZTKHorizontalSwitch::CZTKHorizontalSwitch(const CRect& size, CControlListener* 
     : CHorizontalSwitch(size, listener, tag, background, offset) {}
 
 CZTKHorizontalSwitch::CZTKHorizontalSwitch(const CRect& size, CControlListener* listener,
-                                           int32_t tag, int32_t subPixmaps,
-                                           CCoord heightOfOneImage, int32_t maxPositions,
-                                           CBitmap* background, const CPoint& offset)
-    : CHorizontalSwitch(size, listener, tag, subPixmaps, heightOfOneImage, maxPositions,
-                        background, offset) {}
+                                           int32_t tag, int32_t subPixmaps, CCoord heightOfOneImage,
+                                           int32_t maxPositions, CBitmap* background,
+                                           const CPoint& offset)
+    : CHorizontalSwitch(size, listener, tag, subPixmaps, heightOfOneImage, maxPositions, background,
+                        offset) {}
 
 bool CZTKHorizontalSwitch::onWheel(const CPoint& where, float distance,
                                    const CButtonState& buttons) {

@@ -9,8 +9,7 @@ CZTKKickButton::CZTKKickButton(const CRect& size, CControlListener* listener, in
     : CKickButton(size, listener, tag, background, offset) {}
 
 CZTKKickButton::CZTKKickButton(const CRect& size, CControlListener* listener, int32_t tag,
-                               CCoord heightOfOneImage, CBitmap* background,
-                               const CPoint& offset)
+                               CCoord heightOfOneImage, CBitmap* background, const CPoint& offset)
     : CKickButton(size, listener, tag, heightOfOneImage, background, offset) {}
 
 int32_t CZTKKickButton::getPictureIndex() const {
@@ -20,9 +19,8 @@ int32_t CZTKKickButton::getPictureIndex() const {
 
 void CZTKKickButton::draw(CDrawContext* context) {
   if (getBackground() != nullptr)
-    getBackground()->draw(context, size_,
-                          CPoint(offset_.x, getPictureIndex() * heightOfOneImage_ + offset_.y),
-                          1.0f);
+    getBackground()->draw(
+        context, size_, CPoint(offset_.x, getPictureIndex() * heightOfOneImage_ + offset_.y), 1.0f);
   setDirty(false);
 }
 

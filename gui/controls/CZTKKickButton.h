@@ -9,8 +9,7 @@ class CZTKKickButton : public CKickButton {
   CZTKKickButton(const CRect& size, CControlListener* listener, int32_t tag, CBitmap* background,
                  const CPoint& offset = CPoint(0, 0));
   CZTKKickButton(const CRect& size, CControlListener* listener, int32_t tag,
-                 CCoord heightOfOneImage, CBitmap* background,
-                 const CPoint& offset = CPoint(0, 0));
+                 CCoord heightOfOneImage, CBitmap* background, const CPoint& offset = CPoint(0, 0));
 
   void draw(CDrawContext* context) override;
   CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;

@@ -7,8 +7,7 @@ CZTKKickButtonH::CZTKKickButtonH(const CRect& size, CControlListener* listener, 
     : CZTKKickButton(size, listener, tag, background, offset) {}
 
 CZTKKickButtonH::CZTKKickButtonH(const CRect& size, CControlListener* listener, int32_t tag,
-                                 CCoord heightOfOneImage, CBitmap* background,
-                                 const CPoint& offset)
+                                 CCoord heightOfOneImage, CBitmap* background, const CPoint& offset)
     : CZTKKickButton(size, listener, tag, heightOfOneImage, background, offset) {}
 
 CMouseEventResult CZTKKickButtonH::onMouseEntered(CPoint& where, const CButtonState& buttons) {

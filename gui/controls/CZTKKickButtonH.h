@@ -6,8 +6,8 @@
 // A kick button that shows its hint while the mouse is over it.
 class CZTKKickButtonH : public CZTKKickButton, public CZTKHintControl {
  public:
-  CZTKKickButtonH(const CRect& size, CControlListener* listener, int32_t tag,
-                  CBitmap* background, const CPoint& offset = CPoint(0, 0));
+  CZTKKickButtonH(const CRect& size, CControlListener* listener, int32_t tag, CBitmap* background,
+                  const CPoint& offset = CPoint(0, 0));
   CZTKKickButtonH(const CRect& size, CControlListener* listener, int32_t tag,
                   CCoord heightOfOneImage, CBitmap* background,
                   const CPoint& offset = CPoint(0, 0));

@@ -24,8 +24,7 @@ CMouseEventResult CZTKOnOffButtonAH::onMouseMoved(CPoint& where, const CButtonSt
   return CZTKOnOffButton::onMouseMoved(where, buttons);
 }
 
-bool CZTKOnOffButtonAH::onWheel(const CPoint& where, float distance,
-                                const CButtonState& buttons) {
+bool CZTKOnOffButtonAH::onWheel(const CPoint& where, float distance, const CButtonState& buttons) {
   if (active_ == 0) return true;
   return CZTKOnOffButton::onWheel(where, distance, buttons);
 }

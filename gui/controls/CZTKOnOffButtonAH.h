@@ -7,8 +7,8 @@
 // make it work.
 class CZTKOnOffButtonAH : public CZTKOnOffButtonH, public CZTKActiveControl {
  public:
-  CZTKOnOffButtonAH(const CRect& size, CControlListener* listener, int32_t tag,
-                    CBitmap* background, int32_t style = 0);
+  CZTKOnOffButtonAH(const CRect& size, CControlListener* listener, int32_t tag, CBitmap* background,
+                    int32_t style = 0);
 
   void setActive(int active) override;
 

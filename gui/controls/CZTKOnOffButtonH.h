@@ -6,8 +6,8 @@
 // An on/off button that names what a click would do.
 class CZTKOnOffButtonH : public CZTKOnOffButton, public CZTKHintControl {
  public:
-  CZTKOnOffButtonH(const CRect& size, CControlListener* listener, int32_t tag,
-                   CBitmap* background, int32_t style = 0);
+  CZTKOnOffButtonH(const CRect& size, CControlListener* listener, int32_t tag, CBitmap* background,
+                   int32_t style = 0);
 
   CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
   bool onWheel(const CPoint& where, float distance, const CButtonState& buttons) override;

@@ -7,10 +7,9 @@
 // (fine factor) without jumping when Shift is pressed or released.
 class CZTKSlider : public CSlider {
  public:
-  CZTKSlider(const CRect& size, CControlListener* listener, int32_t tag,
-             const CPoint& offsetHandle, int32_t rangeHandle, CBitmap* handle,
-             CBitmap* background, const CPoint& offset = CPoint(0, 0),
-             int32_t style = kLeft | kHorizontal);
+  CZTKSlider(const CRect& size, CControlListener* listener, int32_t tag, const CPoint& offsetHandle,
+             int32_t rangeHandle, CBitmap* handle, CBitmap* background,
+             const CPoint& offset = CPoint(0, 0), int32_t style = kLeft | kHorizontal);
 
   CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
   CMouseEventResult onMouseMoved(CPoint& where, const CButtonState& buttons) override;

@@ -130,8 +130,7 @@ void CZTKTextEditTM::platformTextEditEnded(bool commit) { endTextEdit(commit); }
 void CZTKTextEditTM::endTextEdit(bool commit) {
   if (field_ == nullptr) return;
   remember();
-  const std::string text =
-      commit ? utf8::prefix(field_->getText(), kMaxLabelChars) : textBefore_;
+  const std::string text = commit ? utf8::prefix(field_->getText(), kMaxLabelChars) : textBefore_;
   // The field goes before the listener hears of it: a listener that closes
   // the editor must not find a field whose window is already gone.
   closeField(field_);

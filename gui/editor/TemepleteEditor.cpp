@@ -172,16 +172,11 @@ void TemepleteEditor::setParameter(int32_t index, float value) {
     case kProcess:
       if (filters_ != nullptr) filters_->setProcessState(value);
       break;
-    case kMeter:
-      selectMeter(value);
-      break;
+    case kMeter: selectMeter(value); break;
     case kStrips:
     case kShowFlt:
-    case kShowLbl:
-      layoutStrips(true);
-      break;
-    default:
-      break;
+    case kShowLbl: layoutStrips(true); break;
+    default: break;
   }
   if (label_ != nullptr) label_->setParameter(index, value);
   if (filters_ != nullptr) filters_->setParameter(index, value);
@@ -224,8 +219,9 @@ void TemepleteEditor::layoutStrips(bool resize) {
   const int filtersExpanded = ranges::onOff(t->getParameter(kShowFlt));
   const int labelExpanded = ranges::onOff(t->getParameter(kShowLbl));
   const int labelTop = kMeterHeight + (filtersExpanded ? kFiltersExpandedHeight : kCollapsedHeight);
-  const int height =
-      stripsShown ? labelTop + (labelExpanded ? kLabelExpandedHeight : kCollapsedHeight) : kMeterHeight;
+  const int height = stripsShown
+                         ? labelTop + (labelExpanded ? kLabelExpandedHeight : kCollapsedHeight)
+                         : kMeterHeight;
   if (stripsShown == lastStripsShown_ && filtersExpanded == lastFiltersExpanded_ &&
       labelExpanded == lastLabelExpanded_) {
     // A layout without resizing (a meter switch) may have taken these values
@@ -242,12 +238,16 @@ void TemepleteEditor::layoutStrips(bool resize) {
     const CPoint filtersAt(0, kMeterHeight);
     const CPoint labelAt(0, labelTop);
     if (filters_ != nullptr) {
-      if (filtersExpanded) filters_->showExpanded(filtersAt, currentMeter_);
-      else filters_->showCollapsed(filtersAt, currentMeter_);
+      if (filtersExpanded)
+        filters_->showExpanded(filtersAt, currentMeter_);
+      else
+        filters_->showCollapsed(filtersAt, currentMeter_);
     }
     if (label_ != nullptr) {
-      if (labelExpanded) label_->showExpanded(labelAt, currentMeter_);
-      else label_->showCollapsed(labelAt, currentMeter_);
+      if (labelExpanded)
+        label_->showExpanded(labelAt, currentMeter_);
+      else
+        label_->showCollapsed(labelAt, currentMeter_);
     }
     // An open back panel reaches over the strips: it stays on top of them.
     if (CZTKMeterFULLPANEL* shown = panel(currentMeter_)) {

@@ -14,7 +14,8 @@ SharedFont gShared;
 }  // namespace
 
 CZTKCustomFont::CZTKCustomFont() : CFontDesc("doesn't matter", 38, 0) {
-  auto* platformFont = new ZTKCoreTextFont(ZTKCoreTextFont::fontFilePathFromRegistry().c_str(), 38, 0);
+  auto* platformFont =
+      new ZTKCoreTextFont(ZTKCoreTextFont::fontFilePathFromRegistry().c_str(), 38, 0);
   setPlatformFont(platformFont);
   platformFont->forget();
 }

@@ -35,15 +35,16 @@ ULONG ResourceFontCollectionLoader::Release() {
   return left;
 }
 
-HRESULT ResourceFontCollectionLoader::CreateEnumeratorFromKey(IDWriteFactory* factory, const void* key,
-                                                              UINT32 keySize,
-                                                              IDWriteFontFileEnumerator** enumerator) {
+HRESULT ResourceFontCollectionLoader::CreateEnumeratorFromKey(
+    IDWriteFactory* factory, const void* key, UINT32 keySize,
+    IDWriteFontFileEnumerator** enumerator) {
   if (enumerator == nullptr) return E_INVALIDARG;
   *enumerator = nullptr;
   if (factory == nullptr || keySize % sizeof(uint32_t) != 0 || (keySize != 0 && key == nullptr))
     return E_INVALIDARG;
-  auto* e = new (std::nothrow) ResourceFontFileEnumerator(
-      factory, ResourceFontFileLoader::instance(), static_cast<const uint32_t*>(key), keySize / sizeof(uint32_t));
+  auto* e = new (std::nothrow)
+      ResourceFontFileEnumerator(factory, ResourceFontFileLoader::instance(),
+                                 static_cast<const uint32_t*>(key), keySize / sizeof(uint32_t));
   if (e == nullptr) return E_OUTOFMEMORY;
   *enumerator = e;
   return S_OK;

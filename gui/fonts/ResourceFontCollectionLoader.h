@@ -20,9 +20,9 @@ class ResourceFontCollectionLoader : public IDWriteFontCollectionLoader {
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
   ULONG STDMETHODCALLTYPE AddRef() override;
   ULONG STDMETHODCALLTYPE Release() override;
-  HRESULT STDMETHODCALLTYPE CreateEnumeratorFromKey(IDWriteFactory* factory, const void* key,
-                                                    UINT32 keySize,
-                                                    IDWriteFontFileEnumerator** enumerator) override;
+  HRESULT STDMETHODCALLTYPE
+  CreateEnumeratorFromKey(IDWriteFactory* factory, const void* key, UINT32 keySize,
+                          IDWriteFontFileEnumerator** enumerator) override;
 
  private:
   std::atomic<ULONG> refCount_{1};

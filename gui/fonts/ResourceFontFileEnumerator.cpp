@@ -1,7 +1,8 @@
 #ifdef _WIN32
 #include "gui/fonts/ResourceFontFileEnumerator.h"
 
-ResourceFontFileEnumerator::ResourceFontFileEnumerator(IDWriteFactory* factory, IDWriteFontFileLoader* loader,
+ResourceFontFileEnumerator::ResourceFontFileEnumerator(IDWriteFactory* factory,
+                                                       IDWriteFontFileLoader* loader,
                                                        const uint32_t* ids, size_t count)
     : factory_(ComPtr<IDWriteFactory>::share(factory)),
       loader_(ComPtr<IDWriteFontFileLoader>::share(loader)),

@@ -35,7 +35,10 @@ std::wstring ZTKCoreTextFont::widenPath(const char* text) {
 }
 
 ZTKCoreTextFont::ZTKCoreTextFont(const char* path, CCoord size, int32_t style)
-    : path_(widenPath(path)), size_(size), weight_((style & 1) ? 700 : 400), italic_((style & 2) != 0) {
+    : path_(widenPath(path)),
+      size_(size),
+      weight_((style & 1) ? 700 : 400),
+      italic_((style & 2) != 0) {
   const std::wstring fileName = widenPath(kFileName);
   faceName_ = fileName.substr(0, fileName.size() - 4);
   if (faceName_.size() > 255) faceName_.resize(255);

@@ -7,8 +7,8 @@
 #include "gui/toolkit/IPlatformFont.h"
 
 #ifdef _WIN32
-#include <dwrite.h>
 #include <windows.h>
+#include <dwrite.h>
 
 #include "gui/toolkit/win32/ComPtr.h"
 #include "gui/toolkit/win32/GdiHandles.h"

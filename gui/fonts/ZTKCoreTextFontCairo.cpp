@@ -59,7 +59,8 @@ void ZTKCoreTextFont::drawString(CDrawContext* context, const char* utf8, const 
   // Where DirectWrite puts the glyphs: its layout box starts at
   // baseline.y + 1 - size and its first line's baseline lies one ascent lower.
   const CPoint& offset = context->getOffset();
-  const CPoint origin(baseline.x + offset.x, baseline.y + 1 - size_ + layoutAscentPerEm_ * size_ + offset.y);
+  const CPoint origin(baseline.x + offset.x,
+                      baseline.y + 1 - size_ + layoutAscentPerEm_ * size_ + offset.y);
   CairoFont::show(static_cast<CairoDrawContext*>(context), face_.get(), size_, utf8, origin,
                   antialias);
 }

@@ -59,7 +59,8 @@ bool ZTKCoreTextFont::prepare(CDrawContext* context) {
     factory_ = ComPtr<IDWriteFactory>::share(factory);
     initResult_ = 0;
     if (SUCCEEDED(factory->RegisterFontFileLoader(ResourceFontFileLoader::instance()))) {
-      if (SUCCEEDED(factory->RegisterFontCollectionLoader(ResourceFontCollectionLoader::instance()))) {
+      if (SUCCEEDED(
+              factory->RegisterFontCollectionLoader(ResourceFontCollectionLoader::instance()))) {
         initResult_ = 1;
       } else {
         factory->UnregisterFontFileLoader(ResourceFontFileLoader::instance());
@@ -106,6 +107,7 @@ CCoord ZTKCoreTextFont::getStringWidth(CDrawContext* context, const char* utf8, 
                                         format_.get(), kLayoutWidth, kLayoutHeight, layout.put())))
     return 0;
   DWRITE_TEXT_METRICS metrics{};
-  if (SUCCEEDED(layout->GetMetrics(&metrics))) lastWidth_ = metrics.widthIncludingTrailingWhitespace;
+  if (SUCCEEDED(layout->GetMetrics(&metrics)))
+    lastWidth_ = metrics.widthIncludingTrailingWhitespace;
   return lastWidth_;
 }

@@ -71,8 +71,8 @@ bool BackPanel::openCommon(CFrame* frame, CBitmap* background) {
   container_->addView(calibration_);
 
   auto* strip = new CBitmap(kCalibrationTextBitmap);
-  calibrationText_ = new CMovieBitmap(CRect(0, 180, 586, 191), editor_, kCalibrationTag, strip,
-                                      CPoint(0, 0));
+  calibrationText_ =
+      new CMovieBitmap(CRect(0, 180, 586, 191), editor_, kCalibrationTag, strip, CPoint(0, 0));
   strip->forget();
   calibrationText_->setHeightOfOneImage(kCalibrationFrameHeight);
   calibrationText_->setValue(engineValue(kCalibrationTag));
@@ -90,8 +90,8 @@ void BackPanel::configureKnob(CAnimKnob4* knob, const KnobSettings& s) {
   container_->addView(knob);
 }
 
-CZTKHorizontalSwitch* BackPanel::addSwitch(const CRect& size, int32_t bitmapId,
-                                           CCoord frameHeight, int32_t tag) {
+CZTKHorizontalSwitch* BackPanel::addSwitch(const CRect& size, int32_t bitmapId, CCoord frameHeight,
+                                           int32_t tag) {
   auto* bitmap = new CBitmap(bitmapId);
   const auto frames = static_cast<int32_t>(bitmap->getHeight() / frameHeight);
   auto* control = new CZTKHorizontalSwitch(size, editor_, tag, frames, frameHeight, frames, bitmap,
@@ -171,8 +171,10 @@ void BackPanel::close() {
   shown_ = false;
   if (container_ != nullptr) {
     // Attached or not, this reference is the last one: the container goes.
-    if (frame_ != nullptr && frame_->isChild(container_)) frame_->removeView(container_, true);
-    else container_->forget();
+    if (frame_ != nullptr && frame_->isChild(container_))
+      frame_->removeView(container_, true);
+    else
+      container_->forget();
     container_ = nullptr;
   }
   frame_ = nullptr;

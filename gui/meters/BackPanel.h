@@ -67,8 +67,8 @@ class BackPanel {
     auto* strip = new CBitmap(kKnobBitmap);
     const CRect size(s.left, s.top, s.left + kKnobWidth, s.top + kKnobFrameHeight);
     const auto frames = static_cast<int32_t>(strip->getHeight() / kKnobFrameHeight);
-    auto* knob = new Knob(size, editor_, s.tag, frames, kKnobWidth, kKnobFrameHeight, strip,
-                          CPoint(0, 0));
+    auto* knob =
+        new Knob(size, editor_, s.tag, frames, kKnobWidth, kKnobFrameHeight, strip, CPoint(0, 0));
     strip->forget();
     configureKnob(knob, s);
     return knob;

@@ -71,8 +71,10 @@ void CZTKMeter2::beginNeedles(CDrawContext* context) {
 
 void CZTKMeter2::drawLed(CDrawContext* context) {
   CCoord y = 0;
-  if (ledState_ == kLedFresh) y = 2 * kLedFrameHeight;
-  else if (ledState_ == kLedLatched) y = kLedFrameHeight;
+  if (ledState_ == kLedFresh)
+    y = 2 * kLedFrameHeight;
+  else if (ledState_ == kLedLatched)
+    y = kLedFrameHeight;
   ledBitmap_->draw(context, ledRect_, CPoint(0, y), 1.0f);
 }
 

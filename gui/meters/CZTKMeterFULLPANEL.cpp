@@ -78,20 +78,22 @@ bool CZTKMeterFULLPANEL::isShown() const {
 bool CZTKMeterFULLPANEL::open(CFrame* frame, CBitmap* background) {
   frame_ = frame;
   if (frame == nullptr) return false;
-  const auto param = [this](int32_t i) { return effect_ != nullptr ? effect_->getParameter(i) : 0.0f; };
+  const auto param = [this](int32_t i) {
+    return effect_ != nullptr ? effect_->getParameter(i) : 0.0f;
+  };
   container_ = new CViewContainer(CRect(0, 0, kWidth, kHeight), frame, background);
 
   auto* arrows = new CBitmap(kSelectorBitmap);
-  meterSelector_ = added(container_, new CZTKMeterSelectorControl(CRect(195, 144, 344, 167), editor_,
-                                                                   kMeter, arrows));
+  meterSelector_ = added(
+      container_, new CZTKMeterSelectorControl(CRect(195, 144, 344, 167), editor_, kMeter, arrows));
   arrows->forget();
   meterSelector_->setDefaultValue(0.0f);
   meterSelector_->setValue(param(kMeter));
 
   auto* handle = new CBitmap(kTrimHandleBitmap);
-  trimSlider_ = added(container_, new CZTKSliderAH(CRect(538, 17, 570, 143), editor_, kTrim,
-                                                    CPoint(0, 0), 126, handle, nullptr, CPoint(0, 0),
-                                                    CSlider::kTop));
+  trimSlider_ =
+      added(container_, new CZTKSliderAH(CRect(538, 17, 570, 143), editor_, kTrim, CPoint(0, 0),
+                                         126, handle, nullptr, CPoint(0, 0), CSlider::kTop));
   handle->forget();
   trimSlider_->setDefaultValue(0.5f);
   trimSlider_->setValue(param(kTrim));
@@ -99,35 +101,35 @@ bool CZTKMeterFULLPANEL::open(CFrame* frame, CBitmap* background) {
   trimSlider_->setActive(ranges::onOff(param(kProcess)));
 
   trimText_ = added(container_, new CMyTextEditAH(CRect(530, 146, 578, 161), editor_, kTrimTextTag,
-                                                   nullptr, background));
+                                                  nullptr, background));
   trimText_->setFont(kNormalFontVerySmall);
   trimText_->setFontColor(kTrimTextColor);
   refreshTrimText();
   trimText_->setActive(ranges::onOff(param(kProcess)));
 
   auto* process = new CBitmap(kProcessBitmap);
-  processButton_ = added(container_, new CZTKOnOffButtonH(CRect(531, 1, 574, 15), editor_, kProcess,
-                                                           process));
+  processButton_ =
+      added(container_, new CZTKOnOffButtonH(CRect(531, 1, 574, 15), editor_, kProcess, process));
   process->forget();
   processButton_->setValue(param(kProcess));
 
   auto* lamps = new CBitmap(kCalibrationBitmap);
-  calibration_ = added(container_, new CZTKCalibrationControl(CRect(0, 1, 86, 12), editor_,
-                                                               kCalibration, lamps));
+  calibration_ = added(
+      container_, new CZTKCalibrationControl(CRect(0, 1, 86, 12), editor_, kCalibration, lamps));
   lamps->forget();
   calibration_->setDefaultValue(0.0f);
   calibration_->setValue(param(kCalibration));
 
   auto* strips = new CBitmap(kStripsBitmap);
-  stripsButton_ = added(container_, new CZTKOnOffButtonH(CRect(574, 1, 585, 12), editor_, kStrips,
-                                                          strips));
+  stripsButton_ =
+      added(container_, new CZTKOnOffButtonH(CRect(574, 1, 585, 12), editor_, kStrips, strips));
   strips->forget();
   stripsButton_->setValue(param(kStrips));
 
   manualRect_ = CRect(505, 0, 515, 14);
   auto* manual = new CBitmap(kManualBitmap);
-  manualButton_ = added(container_, new CZTKKickButtonH(manualRect_, editor_, kManualTag, 14, manual,
-                                                         CPoint(0, 0)));
+  manualButton_ = added(
+      container_, new CZTKKickButtonH(manualRect_, editor_, kManualTag, 14, manual, CPoint(0, 0)));
   manual->forget();
 
   hintLabel_ = added(container_, new CHelpHintLabel(CRect(304, 0, 496, 14), ""));
@@ -154,30 +156,31 @@ bool CZTKMeterFULLPANEL::addMeterControls(const FrontBitmaps& ids) {
   const float hold = effect_ != nullptr ? effect_->getParameter(kHold) : 0.0f;
 
   auto* ms = new CBitmap(ids.stereoSwitch);
-  stereoButton_ = added(container_, new CZTKOnOffButton(CRect(8, 144, 95, 168), editor_, kStereo, ms));
+  stereoButton_ =
+      added(container_, new CZTKOnOffButton(CRect(8, 144, 95, 168), editor_, kStereo, ms));
   ms->forget();
   stereoButton_->setValue(stereo);
   stereoButton_->setWheelDirectional(true);
   stereoButton_->setWheelNotInverted(true);
 
   auto* left = new CBitmap(ids.leftLegend);
-  leftLabel_ = added(container_, new CMovieBitmap(CRect(104, 146, 170, 165), editor_, 66, left,
-                                                  CPoint(0, 0)));
+  leftLabel_ = added(container_,
+                     new CMovieBitmap(CRect(104, 146, 170, 165), editor_, 66, left, CPoint(0, 0)));
   left->forget();
   leftLabel_->setValue(stereo);
 
   auto* right = new CBitmap(ids.rightLegend);
-  rightLabel_ = added(container_, new CMovieBitmap(CRect(369, 146, 435, 165), editor_, 66, right,
-                                                   CPoint(0, 0)));
+  rightLabel_ = added(
+      container_, new CMovieBitmap(CRect(369, 146, 435, 165), editor_, 66, right, CPoint(0, 0)));
   right->forget();
   rightLabel_->setValue(stereo);
 
   auto* holdBitmap = new CBitmap(ids.holdSwitch);
   const CCoord holdFrame = 24;
   const auto holdFrames = static_cast<int32_t>(holdBitmap->getHeight() / holdFrame);
-  holdSwitch_ = added(container_, new CZTKHorizontalSwitch(CRect(442, 144, 528, 168), editor_, kHold,
-                                                            holdFrames, holdFrame, holdFrames,
-                                                            holdBitmap, CPoint(0, 0)));
+  holdSwitch_ = added(
+      container_, new CZTKHorizontalSwitch(CRect(442, 144, 528, 168), editor_, kHold, holdFrames,
+                                           holdFrame, holdFrames, holdBitmap, CPoint(0, 0)));
   holdBitmap->forget();
   holdSwitch_->setMin(0.0f);
   holdSwitch_->setMax(1.0f);
@@ -203,19 +206,21 @@ bool CZTKMeterFULLPANEL::addFrontReference(const ReferenceSettings& s) {
   if (container_ == nullptr) return false;
   referenceTag_ = s.tag;
   auto* caption = new CBitmap(kReferenceCaptionBitmap);
-  frontReference_ = added(container_, new CFrontReferenceControl(
-                                          CRect(96, 1, 229, 12), editor_, s.tag, 1,
-                                          caption->getWidth(), caption->getHeight(), caption,
-                                          CPoint(0, 0)));
+  frontReference_ =
+      added(container_, new CFrontReferenceControl(CRect(96, 1, 229, 12), editor_, s.tag, 1,
+                                                   caption->getWidth(), caption->getHeight(),
+                                                   caption, CPoint(0, 0)));
   caption->forget();
   frontReference_->setDefaultValue(s.defaultValue);
-  frontReference_->setValue(effect_ != nullptr ? BackPanel::engineParameter(effect_, s.tag) : s.defaultValue);
+  frontReference_->setValue(effect_ != nullptr ? BackPanel::engineParameter(effect_, s.tag)
+                                               : s.defaultValue);
   frontReference_->setDragRange(s.dragRange);
   frontReference_->setFineFactor(s.fineFactor);
   frontReference_->setWheelStep(s.wheelStep);
   frontReference_->setFineWheelFactor(s.fineWheelFactor);
   refreshFrontReference();
-  frontReference_->setActive(ranges::onOff(effect_ != nullptr ? effect_->getParameter(kStrips) : 0.0f));
+  frontReference_->setActive(
+      ranges::onOff(effect_ != nullptr ? effect_->getParameter(kStrips) : 0.0f));
   frontReference_->setHintLabel(hintLabel_);
   return true;
 }
@@ -263,8 +268,10 @@ void CZTKMeterFULLPANEL::close() {
   hintLabel_ = nullptr;
   if (container_ != nullptr) {
     // Hidden, the panel holds the container's only reference itself.
-    if (frame_ != nullptr && frame_->isChild(container_)) frame_->removeView(container_, true);
-    else container_->forget();
+    if (frame_ != nullptr && frame_->isChild(container_))
+      frame_->removeView(container_, true);
+    else
+      container_->forget();
     container_ = nullptr;
   }
   frame_ = nullptr;

@@ -34,8 +34,9 @@ class CZTKMeterFULLPANEL {
   static constexpr CCoord kWidth = 586;
   static constexpr CCoord kHeight = 169;
   // Tags of controls that are no parameters.
-  static constexpr int32_t kStoreSettingsTag = params::kWriteGlobalDefaults;  // back panel open/close
-  static constexpr int32_t kMeterTag = params::kResetOvers; // a click on a needle view
+  static constexpr int32_t kStoreSettingsTag =
+      params::kWriteGlobalDefaults;                          // back panel open/close
+  static constexpr int32_t kMeterTag = params::kResetOvers;  // a click on a needle view
   static constexpr int32_t kTrimTextTag = params::kTrimText;
   static constexpr int32_t kManualTag = params::kManual;
 

@@ -67,16 +67,16 @@ void CZTKVUMeter2::draw(CDrawContext* context) {
     drawLed(context);
     drawRadial(context, angleOf(needleValue_), needleInner_, needleOuter_, kNeedleColor);
     if (holdVisible_) drawRadial(context, angleOf(holdValue_), holdInner_, holdOuter_, kHoldColor);
-    faceBitmap_->draw(context, bottomStrip_,
-                      CPoint(0, faceTop + kHeight - kBottomStripHeight), 1.0f);
+    faceBitmap_->draw(context, bottomStrip_, CPoint(0, faceTop + kHeight - kBottomStripHeight),
+                      1.0f);
   }
   setDirty(false);
 }
 
 CView* CZTKVUMeter2::newCopy() const {
   const CRect& r = getViewSize();
-  auto* copy = new CZTKVUMeter2(CPoint(r.left, r.top), getListener(), getTag(), faceBitmap_,
-                                ledBitmap_);
+  auto* copy =
+      new CZTKVUMeter2(CPoint(r.left, r.top), getListener(), getTag(), faceBitmap_, ledBitmap_);
   copy->copyMeterFields(*this);
   copy->needleValue_ = needleValue_;
   copy->holdValue_ = holdValue_;

@@ -27,8 +27,9 @@ bool CZTKVUMeterFULLPANEL::open(CFrame* frame) {
   if (!addMeterControls({kStereoSwitch, kLeftLegend, kRightLegend, kHoldSwitch})) return false;
   auto* face = new CBitmap(kFace);
   auto* led = new CBitmap(kLed);
-  const bool meters = addMeter(new CZTKVUMeter2(CPoint(12, 18), editor_, kMeterTag, face, led), true) &&
-                      addMeter(new CZTKVUMeter2(CPoint(277, 18), editor_, kMeterTag, face, led), false);
+  const bool meters =
+      addMeter(new CZTKVUMeter2(CPoint(12, 18), editor_, kMeterTag, face, led), true) &&
+      addMeter(new CZTKVUMeter2(CPoint(277, 18), editor_, kMeterTag, face, led), false);
   face->forget();
   led->forget();
   if (!meters) return false;
@@ -48,7 +49,8 @@ CZTKVUMeter2* CZTKVUMeterFULLPANEL::getRightVU() const {
 
 void CZTKVUMeterFULLPANEL::backlightFromEngine() {
   if (effect_ == nullptr) return;
-  const int32_t index = CZTKVUMeter2::backlightFor(BackPanel::engineParameter(effect_, kBacklightTag));
+  const int32_t index =
+      CZTKVUMeter2::backlightFor(BackPanel::engineParameter(effect_, kBacklightTag));
   if (CZTKVUMeter2* m = getLeftVU()) m->setBacklightIndex(index);
   if (CZTKVUMeter2* m = getRightVU()) m->setBacklightIndex(index);
 }

@@ -20,8 +20,7 @@ float overLedPosition(int k, float first, float eighth, float last) {
 
 int OptionKnobLaw::frame(Kind kind, float value, int frameCount) {
   switch (kind) {
-    case kPlain:
-      return value > 0.0f ? frameAt(value, frameCount) : 0;
+    case kPlain: return value > 0.0f ? frameAt(value, frameCount) : 0;
     case kLedRef: {
       if (value < 0.0f) return 0;
       int k = static_cast<int>(3.0f * value + 0.5f);

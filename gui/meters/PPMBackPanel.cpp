@@ -33,8 +33,10 @@ bool PPMBackPanel::open(CFrame* frame) {
   const bool built = openCommon(frame, background);
   background->forget();
   if (!built) return false;
-  reference_ = addKnob<CAnimKnob4>({24, 36, kReference, 0.5f, 0.2f, 10.0f, 1.0f / referencelaw::kVuPpmSteps, 0.1f});
-  integration_ = addKnob<CAnimKnob4>({137, 35, kIntegration, 0.5f, 0.2f, 10.0f, 1.0f / 30.0f, 0.1f});
+  reference_ = addKnob<CAnimKnob4>(
+      {24, 36, kReference, 0.5f, 0.2f, 10.0f, 1.0f / referencelaw::kVuPpmSteps, 0.1f});
+  integration_ =
+      addKnob<CAnimKnob4>({137, 35, kIntegration, 0.5f, 0.2f, 10.0f, 1.0f / 30.0f, 0.1f});
   hold_ = addKnob<CAnimKnob4>({80, 111, kHoldTime, 0.5f, 0.2f, 10.0f, 1.0f / 12.0f, 0.1f});
   fallBack_ = addKnob<CAnimKnob4>({192, 111, kFallBack, 0.66f, 0.2f, 10.0f, 1.0f / 12.0f, 0.1f});
   ledRef_ = addKnob<CPpmLedRefKnob>({418, 35, kLedReference, 1.0f, 0.1f, 1.0f, 1.0f / 3.0f, 1.0f});
@@ -46,7 +48,8 @@ bool PPMBackPanel::open(CFrame* frame) {
   holdLabel_ = addLabel(CRect(75, 154, 127, 168), "0.1 s");
   fallBackLabel_ = addLabel(CRect(188, 154, 240, 168), "0.1 s");
   version_ = addLabel(CRect(281, 86, 391, 100), "v.3.0.4");
-  for (int32_t tag : {kReference, kIntegration, kHoldTime, kFallBack}) showDisplay(labelFor(tag), tag);
+  for (int32_t tag : {kReference, kIntegration, kHoldTime, kFallBack})
+    showDisplay(labelFor(tag), tag);
   return true;
 }
 
@@ -89,7 +92,8 @@ void PPMBackPanel::show() {
   for (int32_t tag : {kReference, kIntegration, kHoldTime, kLedReference, kOverCount, kMidAtten,
                       kPrecise, kFallBack})
     setControl(controlFor(tag), engineValue(tag));
-  for (int32_t tag : {kReference, kIntegration, kHoldTime, kFallBack}) showDisplay(labelFor(tag), tag);
+  for (int32_t tag : {kReference, kIntegration, kHoldTime, kFallBack})
+    showDisplay(labelFor(tag), tag);
 }
 
 void PPMBackPanel::setParameter(int32_t index, float value) {

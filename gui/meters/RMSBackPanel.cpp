@@ -38,7 +38,8 @@ bool RMSBackPanel::open(CFrame* frame) {
   constexpr float kStep = 1.0f / 30.0f;
   reference_ = addKnob<CAnimKnob4>({54, 35, kReference, 0.667f, 0.2f, 10.0f, kStep, 0.1f});
   rmsIntegration_ = addKnob<CAnimKnob4>({147, 35, kRmsIntegration, 0.5f, 0.2f, 10.0f, kStep, 0.1f});
-  peakIntegration_ = addKnob<CAnimKnob4>({24, 113, kPeakIntegration, 0.5f, 0.2f, 10.0f, kStep, 0.1f});
+  peakIntegration_ =
+      addKnob<CAnimKnob4>({24, 113, kPeakIntegration, 0.5f, 0.2f, 10.0f, kStep, 0.1f});
   hold_ = addKnob<CAnimKnob4>({118, 113, kHoldTime, 0.5f, 0.2f, 10.0f, kStep, 0.1f});
   fallBack_ = addKnob<CAnimKnob4>({213, 113, kFallBack, 0.66f, 0.2f, 10.0f, kStep, 0.1f});
   ledRef_ = addKnob<CRmsLedRefKnob>({434, 35, kLedReference, 1.0f, 0.1f, 1.0f, 1.0f / 6.0f, 1.0f});

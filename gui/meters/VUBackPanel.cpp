@@ -36,8 +36,10 @@ bool VUBackPanel::open(CFrame* frame) {
   const bool built = openCommon(frame, background);
   background->forget();
   if (!built) return false;
-  reference_ = addKnob<CAnimKnob4>({24, 36, kReference, 0.25f, 0.2f, 10.0f, 1.0f / referencelaw::kVuPpmSteps, 0.1f});
-  integration_ = addKnob<CAnimKnob4>({105, 35, kIntegration, 0.5f, 0.2f, 10.0f, 1.0f / 12.0f, 0.1f});
+  reference_ = addKnob<CAnimKnob4>(
+      {24, 36, kReference, 0.25f, 0.2f, 10.0f, 1.0f / referencelaw::kVuPpmSteps, 0.1f});
+  integration_ =
+      addKnob<CAnimKnob4>({105, 35, kIntegration, 0.5f, 0.2f, 10.0f, 1.0f / 12.0f, 0.1f});
   hold_ = addKnob<CAnimKnob4>({64, 111, kHoldTime, 0.5f, 0.2f, 10.0f, 1.0f / 12.0f, 0.1f});
   backlit_ = addKnob<CVuBackLitKnob>({195, 35, kBacklight, 0.5f, 0.1f, 1.0f, 0.25f, 1.0f});
   ledRef_ = addKnob<CVuLedRefKnob>({434, 35, kLedReference, 1.0f, 0.1f, 1.0f, 1.0f / 3.0f, 1.0f});

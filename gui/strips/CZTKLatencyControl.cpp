@@ -22,9 +22,7 @@ CZTKLatencyControl::CZTKLatencyControl(const CRect& size, CControlListener* list
   setWheelInc(kStep);
 }
 
-int CZTKLatencyControl::milliseconds(float value) {
-  return ranges::lagMs(value);
-}
+int CZTKLatencyControl::milliseconds(float value) { return ranges::lagMs(value); }
 
 void CZTKLatencyControl::draw(CDrawContext* context) {
   CBitmap* bitmap = getBackground();

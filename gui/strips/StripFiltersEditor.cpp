@@ -165,24 +165,15 @@ void StripFiltersEditor::clearControls() {
 
 CControl* StripFiltersEditor::controlFor(int32_t tag) const {
   switch (tag) {
-    case params::kShowFlt:
-      return showFlt_;
-    case params::kProcFlt:
-      return procFlt_;
-    case params::kHPStat:
-      return hpStat_;
-    case params::kHPSlope:
-      return hpSlope_;
-    case params::kHPFreq:
-      return hpFreq_;
-    case params::kLPStat:
-      return lpStat_;
-    case params::kLPSlope:
-      return lpSlope_;
-    case params::kLPFreq:
-      return lpFreq_;
-    default:
-      return nullptr;
+    case params::kShowFlt: return showFlt_;
+    case params::kProcFlt: return procFlt_;
+    case params::kHPStat: return hpStat_;
+    case params::kHPSlope: return hpSlope_;
+    case params::kHPFreq: return hpFreq_;
+    case params::kLPStat: return lpStat_;
+    case params::kLPSlope: return lpSlope_;
+    case params::kLPFreq: return lpFreq_;
+    default: return nullptr;
   }
 }
 
@@ -228,8 +219,7 @@ void StripFiltersEditor::setParameter(int32_t index, float value) {
       if (container_ != nullptr) container_->invalid();
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -85,8 +85,7 @@ void StripLabelEditor::setParameter(int32_t index, float value) {
     case params::kStripLabelChanged:
       if (tape_ != nullptr && effect_ != nullptr) tape_->setText(effect_->stripLabel());
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -47,7 +47,9 @@ bool AEffGUIEditor::onKeyDown(VstKeyCode& key) {
   return frame != nullptr && frame->onKeyDown(key) != -1;
 }
 
-bool AEffGUIEditor::onKeyUp(VstKeyCode& key) { return frame != nullptr && frame->onKeyUp(key) != -1; }
+bool AEffGUIEditor::onKeyUp(VstKeyCode& key) {
+  return frame != nullptr && frame->onKeyUp(key) != -1;
+}
 
 bool AEffGUIEditor::setKnobMode(int32_t mode) {
   knobMode_ = mode;

@@ -10,9 +10,8 @@ CAnimKnob::CAnimKnob(const CRect& size, CControlListener* listener, int32_t tag,
   setHeightOfOneImage(size.getHeight());
 }
 
-CAnimKnob::CAnimKnob(const CRect& size, CControlListener* listener, int32_t tag,
-                     int32_t subPixmaps, CCoord heightOfOneImage, CBitmap* background,
-                     const CPoint& offset)
+CAnimKnob::CAnimKnob(const CRect& size, CControlListener* listener, int32_t tag, int32_t subPixmaps,
+                     CCoord heightOfOneImage, CBitmap* background, const CPoint& offset)
     : CKnob(size, listener, tag, background, nullptr, offset) {
   heightOfOneImage_ = heightOfOneImage;
   subPixmaps_ = subPixmaps;
@@ -33,7 +32,8 @@ void CAnimKnob::draw(CDrawContext* context) {
   if (getBackground() != nullptr) {
     int32_t frame = 0;
     if (subPixmaps_ > 1)
-      frame = static_cast<int32_t>(getValueNormalized() * static_cast<float>(subPixmaps_ - 1) + 0.5f);
+      frame =
+          static_cast<int32_t>(getValueNormalized() * static_cast<float>(subPixmaps_ - 1) + 0.5f);
     getBackground()->draw(context, size_, CPoint(offset_.x, offset_.y + frame * heightOfOneImage_));
   }
   setDirty(false);

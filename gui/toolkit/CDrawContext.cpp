@@ -7,7 +7,8 @@
 #include "gui/toolkit/IFontPainter.h"
 #include "gui/toolkit/IPlatformFont.h"
 
-CDrawContext::CDrawContext(const CRect& surfaceRect) : surfaceRect_(surfaceRect), clip_(surfaceRect) {
+CDrawContext::CDrawContext(const CRect& surfaceRect)
+    : surfaceRect_(surfaceRect), clip_(surfaceRect) {
   setFont(kSystemFont);
 }
 
@@ -87,7 +88,8 @@ void CDrawContext::drawString(const char* utf8, const CRect& rect, int32_t align
                   rect.bottom - (rect.getHeight() / 2 - platformFont->getCapHeight() / 2));
   if (align != kLeftText) {
     const CCoord width = painter->getStringWidth(this, utf8, antialias);
-    baseline.x = align == kRightText ? rect.right - width : rect.left + (rect.getWidth() - width) / 2;
+    baseline.x =
+        align == kRightText ? rect.right - width : rect.left + (rect.getWidth() - width) / 2;
   }
   const CRect saved = clip_;
   CRect local;

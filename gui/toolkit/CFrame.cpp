@@ -112,7 +112,9 @@ void CFrame::drawInvalid(CDrawContext* context, const CRect& rect) {
     invalidRect_ = CRect();
 }
 
-void CFrame::platformDrawRect(CDrawContext* context, const CRect& rect) { drawInvalid(context, rect); }
+void CFrame::platformDrawRect(CDrawContext* context, const CRect& rect) {
+  drawInvalid(context, rect);
+}
 
 void CFrame::onViewRemoved(CView* view) {
   if (focusView_ == view) focusView_ = nullptr;
@@ -218,7 +220,9 @@ int32_t CFrame::onKeyDown(VstKeyCode& key) {
   return focusView_ != nullptr ? focusView_->onKeyDown(key) : -1;
 }
 
-int32_t CFrame::onKeyUp(VstKeyCode& key) { return focusView_ != nullptr ? focusView_->onKeyUp(key) : -1; }
+int32_t CFrame::onKeyUp(VstKeyCode& key) {
+  return focusView_ != nullptr ? focusView_->onKeyUp(key) : -1;
+}
 
 bool CFrame::platformOnKeyDown(VstKeyCode& key) { return onKeyDown(key) != -1; }
 

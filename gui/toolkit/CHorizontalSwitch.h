@@ -5,8 +5,8 @@
 // A row of positions: a press selects the one under the pointer.
 class CHorizontalSwitch : public CMovieBitmap {
  public:
-  CHorizontalSwitch(const CRect& size, CControlListener* listener, int32_t tag,
-                    CBitmap* background, const CPoint& offset = CPoint(0, 0));
+  CHorizontalSwitch(const CRect& size, CControlListener* listener, int32_t tag, CBitmap* background,
+                    const CPoint& offset = CPoint(0, 0));
   CHorizontalSwitch(const CRect& size, CControlListener* listener, int32_t tag, int32_t subPixmaps,
                     CCoord heightOfOneImage, int32_t maxPositions, CBitmap* background,
                     const CPoint& offset = CPoint(0, 0));

@@ -32,7 +32,8 @@ CMouseEventResult CKnob::onMouseMoved(CPoint& where, const CButtonState& buttons
   float perPixel = getRange() / 200.0f;
   if (buttons.getModifierState() & kShift) perPixel /= zoomFactor_;
   const float before = value_;
-  value_ = dragBase_ + perPixel * static_cast<float>((where.x - dragStart_.x) + (dragStart_.y - where.y));
+  value_ = dragBase_ +
+           perPixel * static_cast<float>((where.x - dragStart_.x) + (dragStart_.y - where.y));
   bounceValue();
   if (value_ != before) {
     valueChanged();

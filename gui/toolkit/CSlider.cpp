@@ -25,7 +25,9 @@ bool CSlider::isVertical() const {
   return (style_ & (kVertical | kTop | kBottom)) != 0;
 }
 
-bool CSlider::isInverse() const { return isVertical() ? (style_ & kTop) != 0 : (style_ & kRight) == 0; }
+bool CSlider::isInverse() const {
+  return isVertical() ? (style_ & kTop) != 0 : (style_ & kRight) == 0;
+}
 
 CCoord CSlider::getHandleWidth() const { return handle_ != nullptr ? handle_->getWidth() : 0; }
 

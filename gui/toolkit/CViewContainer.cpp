@@ -7,7 +7,8 @@
 #include "gui/toolkit/CDrawContext.h"
 #include "gui/toolkit/CFrame.h"
 
-CViewContainer::CViewContainer(const CRect& size, CFrame* frame, CBitmap* background) : CView(size) {
+CViewContainer::CViewContainer(const CRect& size, CFrame* frame, CBitmap* background)
+    : CView(size) {
   if (background != nullptr) setBackground(background);
 }
 
@@ -96,7 +97,8 @@ void CViewContainer::drawRect(CDrawContext* context, const CRect& updateRect) {
 }
 
 bool CViewContainer::qualifies(const CView* child, const CPoint& local) const {
-  return child->isVisible() && child->getMouseEnabled() && child->getMouseableArea().pointInside(local);
+  return child->isVisible() && child->getMouseEnabled() &&
+         child->getMouseableArea().pointInside(local);
 }
 
 CView* CViewContainer::getViewAt(const CPoint& where) const {

@@ -9,7 +9,8 @@
 // top first. Children are in coordinates relative to the container's top-left.
 class CViewContainer : public CView {
  public:
-  explicit CViewContainer(const CRect& size, CFrame* frame = nullptr, CBitmap* background = nullptr);
+  explicit CViewContainer(const CRect& size, CFrame* frame = nullptr,
+                          CBitmap* background = nullptr);
   ~CViewContainer() override;
 
   // Takes over the caller's reference; the view goes on top.

@@ -11,6 +11,5 @@ class IFontPainter {
   // coordinates of the context) in the context's font colour.
   virtual void drawString(CDrawContext* context, const char* utf8, const CPoint& baseline,
                           bool antialias = true) = 0;
-  virtual CCoord getStringWidth(CDrawContext* context, const char* utf8,
-                                bool antialias = true) = 0;
+  virtual CCoord getStringWidth(CDrawContext* context, const char* utf8, bool antialias = true) = 0;
 };

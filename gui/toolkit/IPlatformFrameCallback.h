@@ -15,7 +15,8 @@ class IPlatformFrameCallback {
   virtual CMouseEventResult platformOnMouseMoved(CPoint& where, const CButtonState& buttons) = 0;
   virtual CMouseEventResult platformOnMouseUp(CPoint& where, const CButtonState& buttons) = 0;
   virtual CMouseEventResult platformOnMouseExited(CPoint& where, const CButtonState& buttons) = 0;
-  virtual bool platformOnWheel(const CPoint& where, float distance, const CButtonState& buttons) = 0;
+  virtual bool platformOnWheel(const CPoint& where, float distance,
+                               const CButtonState& buttons) = 0;
   virtual bool platformOnKeyDown(VstKeyCode& key) = 0;
   virtual bool platformOnKeyUp(VstKeyCode& key) = 0;
 };

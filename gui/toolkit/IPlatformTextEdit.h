@@ -11,13 +11,13 @@ class CFontDesc;
 
 // How a single-line text field opens over a view.
 struct PlatformTextEditDesc {
-  CRect rect;                   // frame coordinates
-  std::string text;             // initial text, UTF-8, selected as a whole
-  CFontDesc* font = nullptr;    // the field's font (its name and size for native fonts)
-  void* nativeFont = nullptr;   // Windows: an HFONT used instead of one made from `font`
+  CRect rect;                  // frame coordinates
+  std::string text;            // initial text, UTF-8, selected as a whole
+  CFontDesc* font = nullptr;   // the field's font (its name and size for native fonts)
+  void* nativeFont = nullptr;  // Windows: an HFONT used instead of one made from `font`
   CColor textColor = kBlackCColor;
-  int32_t align = 0;            // kLeftText, kCenterText, kRightText
-  size_t maxChars = 255;        // characters, not bytes
+  int32_t align = 0;      // kLeftText, kCenterText, kRightText
+  size_t maxChars = 255;  // characters, not bytes
 };
 
 // A text field of the platform frame, opened with the keyboard focus. The

@@ -29,8 +29,12 @@ TEST(BoundedText, CopiesCutToTheCapacityAndTerminate) {
     const char* src;
     const char* text;
   } cases[] = {
-      {8, "Instance", "Instanc"}, {9, "Instance", "Instance"}, {32, "Instance", "Instance"},
-      {1, "abc", ""},             {4, "", ""},                 {4, nullptr, ""},
+      {8, "Instance", "Instanc"},
+      {9, "Instance", "Instance"},
+      {32, "Instance", "Instance"},
+      {1, "abc", ""},
+      {4, "", ""},
+      {4, nullptr, ""},
       {kParamTextBytes, "a text far longer than any parameter text we ever write", nullptr},
   };
   for (const auto& c : cases) {
@@ -51,8 +55,9 @@ TEST(BoundedText, AppendsWithinTheSameCapacity) {
     const char* src;
     const char* text;
   } cases[] = {
-      {"-20.0", 8, "dB", "-20.0dB"}, {"-20.0", 7, "dB", "-20.0d"}, {"999", 7, " ms", "999 ms"},
-      {"999", 4, " ms", "999"},      {"", 4, "dBFS", "dBF"},       {"-18.0", 10, "dBFS", "-18.0dBFS"},
+      {"-20.0", 8, "dB", "-20.0dB"},    {"-20.0", 7, "dB", "-20.0d"},
+      {"999", 7, " ms", "999 ms"},      {"999", 4, " ms", "999"},
+      {"", 4, "dBFS", "dBF"},           {"-18.0", 10, "dBFS", "-18.0dBFS"},
       {"-18.0", 9, "dBFS", "-18.0dBF"},
   };
   for (const auto& c : cases) {

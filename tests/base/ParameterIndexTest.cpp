@@ -11,18 +11,11 @@ TEST(ParameterIndex, EngineSettingsAreThreeRangesWithTwoGaps) {
     int32_t index;
     bool engine;
   };
-  const Case cases[] = {{params::kStripLabelChanged, false},
-                        {71, false},
-                        {params::kRmsReference, true},
-                        {params::kRmsLedReference, true},
-                        {82, false},
-                        {params::kVuReference, true},
-                        {params::kVuPrecise, true},
-                        {92, false},
-                        {params::kPpmReference, true},
-                        {params::kPpmPrecise, true},
-                        {101, false},
-                        {-1, false}};
+  const Case cases[] = {
+      {params::kStripLabelChanged, false}, {71, false},  {params::kRmsReference, true},
+      {params::kRmsLedReference, true},    {82, false},  {params::kVuReference, true},
+      {params::kVuPrecise, true},          {92, false},  {params::kPpmReference, true},
+      {params::kPpmPrecise, true},         {101, false}, {-1, false}};
   for (const Case& c : cases) EXPECT_EQ(params::isEngineIndex(c.index), c.engine) << c.index;
   int count = 0;
   for (int32_t i = 0; i < 128; ++i) count += params::isEngineIndex(i) ? 1 : 0;

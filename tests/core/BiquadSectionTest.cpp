@@ -77,7 +77,8 @@ TEST(BiquadSection, GainAtDcAndNyquist) {
       std::vector<float> y(static_cast<std::size_t>(rate));
       for (std::size_t i = 0; i < y.size(); ++i) y[i] = (i % 2 == 0) ? 0.5f : -0.5f;
       run(ny, y);
-      EXPECT_NEAR(std::fabs(y.back()) / 0.5, c.nyquistGain, 1e-5) << "type " << c.type << " at " << rate;
+      EXPECT_NEAR(std::fabs(y.back()) / 0.5, c.nyquistGain, 1e-5)
+          << "type " << c.type << " at " << rate;
     }
   }
 }
@@ -109,7 +110,8 @@ TEST(BiquadSection, InactiveSectionPassesSamplesUntouchedAndForgetsHistory) {
 }
 
 TEST(BiquadSection, RecoversOnTheCallAfterANonFiniteSample) {
-  const float poisons[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+  const float poisons[] = {std::numeric_limits<float>::quiet_NaN(),
+                           std::numeric_limits<float>::infinity(),
                            -std::numeric_limits<float>::infinity()};
   for (const SectionCase& c : kSections) {
     for (float poison : poisons) {
@@ -148,7 +150,7 @@ TEST(BiquadSection, TailEndsInExactSilenceWithoutPassingDenormals) {
 
 TEST(BiquadSection, RateOutsideTheUsableRangeIsTakenAs44k1) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  const double cases[][2] = {{8000.0, 44100.0},   {19999.0, 44100.0},  {20000.0, 20000.0},
+  const double cases[][2] = {{8000.0, 44100.0},    {19999.0, 44100.0},  {20000.0, 20000.0},
                              {400000.0, 400000.0}, {400001.0, 44100.0}, {nan, 44100.0}};
   for (const auto& c : cases) {
     BiquadSection s;

@@ -60,7 +60,8 @@ bool bitEqual(const std::vector<float>& a, const std::vector<float>& b) {
 
 double gainDb(FilterSection& unit, double freq) {
   unit.clearState();
-  return steadyGainDb([&](float* x, int32_t m) { unit.filterMono(x, m, nullptr); }, freq, unit.getSampleRate());
+  return steadyGainDb([&](float* x, int32_t m) { unit.filterMono(x, m, nullptr); }, freq,
+                      unit.getSampleRate());
 }
 
 // Analog prototypes of the filters: HP stages are Q = 0.5 pairs at 0.7x and
@@ -155,8 +156,8 @@ TEST(FilterSectionSetup, SettersStoreTheValueAndDeriveTheirSetting) {
 
 TEST(FilterSectionSetup, RateIsLimitedAndARateOutsideComputesAsTheLimit) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  const float cases[][2] = {{8000.0f, 44100.0f},   {32000.0f, 44100.0f},  {44100.0f, 44100.0f},
-                            {96000.0f, 96000.0f},  {192000.0f, 192000.0f}, {250000.0f, 192000.0f},
+  const float cases[][2] = {{8000.0f, 44100.0f},  {32000.0f, 44100.0f},   {44100.0f, 44100.0f},
+                            {96000.0f, 96000.0f}, {192000.0f, 192000.0f}, {250000.0f, 192000.0f},
                             {nan, 44100.0f}};
   const std::vector<float> input = noise(5000, 11);
   for (const auto& c : cases) {
@@ -269,7 +270,8 @@ TEST(FilterSectionBlend, WeightsAndFirstLowPassStageFollowNyquist) {
     EXPECT_NEAR(unit.getDry(), c.dry, 2e-4) << c.lpHz << " Hz at " << c.rate;
     EXPECT_NEAR(unit.getWet(), 1.0f - c.dry, 2e-4) << c.lpHz << " Hz at " << c.rate;
     for (int32_t i : {FilterSection::kLP1Left, FilterSection::kLP1Right})
-      EXPECT_NEAR(unit.section(i).getFrequency(), c.stage1Hz, c.stage1Hz * 1e-4) << c.lpHz << " Hz at " << c.rate;
+      EXPECT_NEAR(unit.section(i).getFrequency(), c.stage1Hz, c.stage1Hz * 1e-4)
+          << c.lpHz << " Hz at " << c.rate;
   }
 }
 
@@ -379,10 +381,22 @@ TEST(FilterSectionBypass, SecondStageWaitsUntilTheFilterGoesIn) {
     double steepSlope;
   };
   const Case cases[] = {
-      {"HP", &FilterSection::setHPState, &FilterSection::setHPSlope, FilterSection::kHP2Left,
-       FilterSection::kHP2Right, {44100.0f, true, false, 2000.0, false, false, 30000.0}, 62.5, 24.0},
-      {"LP", &FilterSection::setLPState, &FilterSection::setLPSlope, FilterSection::kLP2Left,
-       FilterSection::kLP2Right, {44100.0f, false, false, 20.0, true, false, 300.0}, 2400.0, 18.0},
+      {"HP",
+       &FilterSection::setHPState,
+       &FilterSection::setHPSlope,
+       FilterSection::kHP2Left,
+       FilterSection::kHP2Right,
+       {44100.0f, true, false, 2000.0, false, false, 30000.0},
+       62.5,
+       24.0},
+      {"LP",
+       &FilterSection::setLPState,
+       &FilterSection::setLPSlope,
+       FilterSection::kLP2Left,
+       FilterSection::kLP2Right,
+       {44100.0f, false, false, 20.0, true, false, 300.0},
+       2400.0,
+       18.0},
   };
   const std::vector<float> input = noise(2000, 51);
   for (const Case& c : cases) {
@@ -406,9 +420,7 @@ TEST(FilterSectionBypass, SecondStageWaitsUntilTheFilterGoesIn) {
 }
 
 // All four sections per channel in, with a partial blend at 44.1 and 48 kHz.
-Settings everythingIn(float rate) {
-  return {rate, true, true, 50.0, true, true, 25000.0};
-}
+Settings everythingIn(float rate) { return {rate, true, true, 50.0, true, true, 25000.0}; }
 
 TEST(FilterSectionBlocks, AnySplitIntoBlocksGivesTheSameOutput) {
   const std::vector<std::vector<int32_t>> patterns = {
@@ -425,7 +437,8 @@ TEST(FilterSectionBlocks, AnySplitIntoBlocksGivesTheSameOutput) {
       apply(unit, everythingIn(rate));
       std::vector<float> l = left, r = right;
       runStereo(unit, l, r, pattern);
-      EXPECT_TRUE(bitEqual(l, l0) && bitEqual(r, r0)) << rate << ", pattern starting " << pattern[0];
+      EXPECT_TRUE(bitEqual(l, l0) && bitEqual(r, r0))
+          << rate << ", pattern starting " << pattern[0];
     }
   }
 }
@@ -472,7 +485,8 @@ TEST(FilterSectionMono, MatchesTheLeftChainOfStereo) {
 }
 
 TEST(FilterSectionRecovery, NonFiniteInputPoisonsNoMoreThanItsOwnChunk) {
-  const float poisons[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+  const float poisons[] = {std::numeric_limits<float>::quiet_NaN(),
+                           std::numeric_limits<float>::infinity(),
                            -std::numeric_limits<float>::infinity()};
   const std::size_t length = 4 * 4096;
   const std::vector<float> left = noise(length, 81), right = noise(length, 82);
@@ -483,7 +497,8 @@ TEST(FilterSectionRecovery, NonFiniteInputPoisonsNoMoreThanItsOwnChunk) {
     runStereo(clean, lc, rc, {512});
 
     for (float poison : poisons) {
-      for (std::size_t block : {std::size_t{1}, std::size_t{3}, std::size_t{64}, std::size_t{4096}}) {
+      for (std::size_t block :
+           {std::size_t{1}, std::size_t{3}, std::size_t{64}, std::size_t{4096}}) {
         for (std::size_t offset : {std::size_t{0}, block / 2, block - 1}) {
           const std::size_t at = 2 * block + offset;
           const std::size_t blockStart = 2 * block;
@@ -496,10 +511,13 @@ TEST(FilterSectionRecovery, NonFiniteInputPoisonsNoMoreThanItsOwnChunk) {
           runStereo(unit, l, r, {static_cast<int32_t>(block)});
 
           const auto where = [&] {
-            return ::testing::Message() << rate << " Hz, poison " << poison << ", block " << block << ", at " << at;
+            return ::testing::Message()
+                   << rate << " Hz, poison " << poison << ", block " << block << ", at " << at;
           };
           EXPECT_TRUE(bitEqual(r, rc)) << where();
-          EXPECT_TRUE(std::equal(l.begin(), l.begin() + static_cast<std::ptrdiff_t>(at), lc.begin())) << where();
+          EXPECT_TRUE(
+              std::equal(l.begin(), l.begin() + static_cast<std::ptrdiff_t>(at), lc.begin()))
+              << where();
           EXPECT_TRUE(std::all_of(l.begin() + static_cast<std::ptrdiff_t>(chunkEnd), l.end(),
                                   [](float v) { return std::isfinite(v); }))
               << where();
@@ -511,7 +529,8 @@ TEST(FilterSectionRecovery, NonFiniteInputPoisonsNoMoreThanItsOwnChunk) {
           std::vector<float> lf(left.begin() + static_cast<std::ptrdiff_t>(chunkEnd), left.end());
           std::vector<float> rf = lf;
           runStereo(fresh, lf, rf, {512});
-          EXPECT_TRUE(std::equal(lf.begin(), lf.end(), l.begin() + static_cast<std::ptrdiff_t>(chunkEnd)))
+          EXPECT_TRUE(
+              std::equal(lf.begin(), lf.end(), l.begin() + static_cast<std::ptrdiff_t>(chunkEnd)))
               << where();
         }
       }
@@ -541,7 +560,8 @@ TEST(FilterSectionRecovery, ActiveFiltersNeverEmitDenormals) {
       std::vector<float> l = *input, r = *input;
       runStereo(unit, l, r, {512});
       const auto subnormal = [](float v) { return std::fpclassify(v) == FP_SUBNORMAL; };
-      EXPECT_TRUE(std::none_of(l.begin(), l.end(), subnormal) && std::none_of(r.begin(), r.end(), subnormal))
+      EXPECT_TRUE(std::none_of(l.begin(), l.end(), subnormal) &&
+                  std::none_of(r.begin(), r.end(), subnormal))
           << c.name << (input == &tiny ? ", tiny input" : ", impulse");
     }
   }

@@ -15,7 +15,8 @@ constexpr double kPi = 3.14159265358979323846;
 inline std::vector<float> sine(double freq, double rate, std::size_t n, double amplitude = 0.5) {
   std::vector<float> out(n);
   for (std::size_t i = 0; i < n; ++i)
-    out[i] = static_cast<float>(amplitude * std::sin(2.0 * kPi * freq * static_cast<double>(i) / rate));
+    out[i] =
+        static_cast<float>(amplitude * std::sin(2.0 * kPi * freq * static_cast<double>(i) / rate));
   return out;
 }
 
@@ -29,8 +30,8 @@ inline std::vector<float> noise(std::size_t n, std::uint32_t seed, float amplitu
 
 // Amplitude of the freq component of x[first..first+count), where x[0] is at
 // phase zero; projecting on sine and cosine ignores harmonics and noise.
-inline double amplitudeAt(const std::vector<float>& x, std::size_t first, std::size_t count, double freq,
-                          double rate) {
+inline double amplitudeAt(const std::vector<float>& x, std::size_t first, std::size_t count,
+                          double freq, double rate) {
   double s = 0.0, c = 0.0;
   for (std::size_t i = first; i < first + count; ++i) {
     const double phase = 2.0 * kPi * freq * static_cast<double>(i) / rate;

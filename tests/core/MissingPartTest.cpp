@@ -43,7 +43,7 @@ struct Missing {
   const char* name;
   std::size_t size;
   MeterType type;
-  int32_t setting;      // one of the missing engine's settings
+  int32_t setting;       // one of the missing engine's settings
   int32_t otherSetting;  // one of an engine that was made
 };
 
@@ -120,6 +120,8 @@ TEST_P(MissingEngine, ItsMeterShowsNoEngineTextAndProcessesSafely) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Effect, MissingEngine, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Missing>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<Missing>& i) {
+                           return std::string(i.param.name);
+                         });
 
 }  // namespace

@@ -170,17 +170,20 @@ TEST_F(EffectTest, UnconnectedPinsAndArrangements) {
   vst::VstSpeakerArrangement one{}, two{};
   one.numChannels = 1;
   two.numChannels = 2;
-  EXPECT_EQ(1, t.dispatcher(vst::effSetSpeakerArrangement, 0, reinterpret_cast<intptr_t>(&one), &one, 0));
+  EXPECT_EQ(
+      1, t.dispatcher(vst::effSetSpeakerArrangement, 0, reinterpret_cast<intptr_t>(&one), &one, 0));
   runOnce(ol, orr);
   EXPECT_EQ(l, ol);
   EXPECT_EQ(std::vector<float>(128, 42.0f), orr);  // the right output is left alone
 
-  EXPECT_EQ(1, t.dispatcher(vst::effSetSpeakerArrangement, 0, reinterpret_cast<intptr_t>(&one), &two, 0));
+  EXPECT_EQ(
+      1, t.dispatcher(vst::effSetSpeakerArrangement, 0, reinterpret_cast<intptr_t>(&one), &two, 0));
   runOnce(ol, orr);
   EXPECT_EQ(l, ol);
   EXPECT_EQ(l, orr);
 
-  EXPECT_EQ(1, t.dispatcher(vst::effSetSpeakerArrangement, 0, reinterpret_cast<intptr_t>(&two), &two, 0));
+  EXPECT_EQ(
+      1, t.dispatcher(vst::effSetSpeakerArrangement, 0, reinterpret_cast<intptr_t>(&two), &two, 0));
   runOnce(ol, orr);
   EXPECT_EQ(l, ol);
   EXPECT_EQ(r, orr);
@@ -243,7 +246,8 @@ TEST_F(EffectTest, OnlyTheSelectedMeterIsFed) {
   Templete& t = fx.effect();
   t.setParameter(kMeter, 0.5f);  // RMS
   std::vector<float> l(4800, 0.5f), r(4800, 0.5f), ol, orr;
-  const double vuBefore = EngineProbe::needle(*fx.vu(), 0), ppmBefore = EngineProbe::level(*fx.ppm(), 0);
+  const double vuBefore = EngineProbe::needle(*fx.vu(), 0),
+               ppmBefore = EngineProbe::level(*fx.ppm(), 0);
   run(t, l, r, ol, orr, 480);
   EXPECT_GT(EngineProbe::meanSquare(*fx.rms(), 0), 0.0);
   EXPECT_EQ(vuBefore, EngineProbe::needle(*fx.vu(), 0));
@@ -252,8 +256,13 @@ TEST_F(EffectTest, OnlyTheSelectedMeterIsFed) {
 
 TEST(EffectRobustness, AnyHostRateAndBlockSizeGiveFiniteAudioAndReadings) {
   resetProcessWideState();
-  const float rates[] = {0.0f, 8000.0f, 44100.0f, 1e6f, std::numeric_limits<float>::quiet_NaN(),
-                         -48000.0f, std::numeric_limits<float>::infinity()};
+  const float rates[] = {0.0f,
+                         8000.0f,
+                         44100.0f,
+                         1e6f,
+                         std::numeric_limits<float>::quiet_NaN(),
+                         -48000.0f,
+                         std::numeric_limits<float>::infinity()};
   for (float rate : rates) {
     for (float meter : {0.0f, 0.5f, 1.0f}) {
       EffectFixture fx(rate);
@@ -267,10 +276,12 @@ TEST(EffectRobustness, AnyHostRateAndBlockSizeGiveFiniteAudioAndReadings) {
       const auto l = noise(1 << 16, 11), r = noise(1 << 16, 12);
       std::vector<float> ol, orr;
       run(t, l, r, ol, orr, 1 << 16);
-      for (size_t i = 0; i < ol.size(); i += 101) ASSERT_TRUE(std::isfinite(ol[i]) && std::isfinite(orr[i]));
+      for (size_t i = 0; i < ol.size(); i += 101)
+        ASSERT_TRUE(std::isfinite(ol[i]) && std::isfinite(orr[i]));
       EXPECT_TRUE(std::isfinite(t.lastBlockDuration())) << rate;
       for (int ch = 0; ch < 2; ++ch) {
-        EXPECT_TRUE(std::isfinite(EngineProbe::needle(*fx.vu(), ch)) && std::isfinite(EngineProbe::level(*fx.rms(), ch)) &&
+        EXPECT_TRUE(std::isfinite(EngineProbe::needle(*fx.vu(), ch)) &&
+                    std::isfinite(EngineProbe::level(*fx.rms(), ch)) &&
                     std::isfinite(EngineProbe::level(*fx.ppm(), ch)))
             << rate;
       }
@@ -284,7 +295,8 @@ TEST_F(EffectTest, NonFiniteInputDoesNotPoisonWhatFollows) {
   t.setParameter(kProcFlt, 1.0f);
   for (float meter : {0.0f, 0.5f, 1.0f}) {
     t.setParameter(kMeter, meter);
-    for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+    for (float bad :
+         {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
       std::vector<float> l(512, 0.25f), r(512, 0.25f), ol, orr;
       l[100] = bad;
       r[200] = -bad;
@@ -292,10 +304,12 @@ TEST_F(EffectTest, NonFiniteInputDoesNotPoisonWhatFollows) {
       // The next whole block is finite again, audio and readings.
       std::vector<float> calm(512, 0.25f);
       run(t, calm, calm, ol, orr, 512);
-      for (size_t i = 0; i < ol.size(); ++i) ASSERT_TRUE(std::isfinite(ol[i]) && std::isfinite(orr[i])) << i;
+      for (size_t i = 0; i < ol.size(); ++i)
+        ASSERT_TRUE(std::isfinite(ol[i]) && std::isfinite(orr[i])) << i;
       for (int ch = 0; ch < 2; ++ch) {
         EXPECT_TRUE(std::isfinite(EngineProbe::needle(*fx.vu(), ch)));
-        EXPECT_TRUE(std::isfinite(EngineProbe::level(*fx.rms(), ch)) && std::isfinite(EngineProbe::meanSquare(*fx.rms(), ch)));
+        EXPECT_TRUE(std::isfinite(EngineProbe::level(*fx.rms(), ch)) &&
+                    std::isfinite(EngineProbe::meanSquare(*fx.rms(), ch)));
         EXPECT_TRUE(std::isfinite(EngineProbe::level(*fx.ppm(), ch)));
       }
     }

@@ -19,7 +19,9 @@ float floatAt(const uint8_t* chunk, int offset) {
   return f;
 }
 
-void putFloatAt(std::vector<uint8_t>& chunk, int offset, float f) { std::memcpy(&chunk[offset], &f, 4); }
+void putFloatAt(std::vector<uint8_t>& chunk, int offset, float f) {
+  std::memcpy(&chunk[offset], &f, 4);
+}
 
 std::vector<uint8_t> save(Templete& t) {
   void* data = nullptr;
@@ -59,12 +61,12 @@ TEST_F(EffectTest, ChunkRightAfterConstruction) {
 TEST_F(EffectTest, ChunkRoundTripRestoresEverything) {
   Templete& a = fx.effect();
   a.setParameter(kGSIcal, 1.0f);  // Instance: the engine values travel with the chunk
-  const float settings[][2] = {{kProcess, 1}, {kTrim, 0.3f},   {kMeter, 1},     {kLRMS, 1},
-                               {kHold, 0.5f}, {kStrips, 0},    {kShowFlt, 1},   {kProcFlt, 1},
-                               {kHPStat, 0},  {kHPSlope, 1},   {kHPFreq, 0.4f}, {kLPStat, 0},
-                               {kLPSlope, 1}, {kLPFreq, 0.2f}, {kShowLbl, 1},   {kLagTime, 0.25f},
-                               {kVuReference, 0.75f},         {kPpmReference, 0.1f},
-                               {kRmsReference, 0.3f},         {kPpmPrecise, 1.0f}};
+  const float settings[][2] = {
+      {kProcess, 1},         {kTrim, 0.3f},         {kMeter, 1},           {kLRMS, 1},
+      {kHold, 0.5f},         {kStrips, 0},          {kShowFlt, 1},         {kProcFlt, 1},
+      {kHPStat, 0},          {kHPSlope, 1},         {kHPFreq, 0.4f},       {kLPStat, 0},
+      {kLPSlope, 1},         {kLPFreq, 0.2f},       {kShowLbl, 1},         {kLagTime, 0.25f},
+      {kVuReference, 0.75f}, {kPpmReference, 0.1f}, {kRmsReference, 0.3f}, {kPpmPrecise, 1.0f}};
   for (const auto& s : settings) a.setParameter(static_cast<int32_t>(s[0]), s[1]);
   a.setStripLabel("Drum bus");
   const std::vector<uint8_t> c = save(a);

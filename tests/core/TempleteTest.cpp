@@ -50,14 +50,14 @@ TEST_F(EffectTest, DefaultsAndTheirTexts) {
     const char* name;
     const char* text;
   } rows[] = {
-      {kProcess, 0.0f, "Process", "Off"}, {kTrim, 0.5f, "Trim", "0.0dB"},
+      {kProcess, 0.0f, "Process", "Off"},   {kTrim, 0.5f, "Trim", "0.0dB"},
       {kGSIcal, 0.5f, "GSIcal", "Session"}, {kMeter, 0.0f, "Meter", "Qel"},
-      {kLRMS, 0.0f, "LR/MS", "LR"},       {kHold, 0.0f, "Hold", "Off"},
-      {kStrips, 1.0f, "Strips", "Show"},  {kShowFlt, 0.0f, "ShowFlt", "Hide"},
-      {kProcFlt, 0.0f, "ProcFlt", "Out"}, {kHPStat, 1.0f, "HPStat", "In"},
-      {kHPSlope, 0.0f, "HPSlope", "12"},  {kHPFreq, 0.0f, "HPFreq", "20.0"},
-      {kLPStat, 1.0f, "LPStat", "In"},    {kLPSlope, 0.0f, "LPSlope", "6"},
-      {kLPFreq, 1.0f, "LPFreq", "30k"},   {kShowLbl, 0.0f, "ShowLbl", "Hide"},
+      {kLRMS, 0.0f, "LR/MS", "LR"},         {kHold, 0.0f, "Hold", "Off"},
+      {kStrips, 1.0f, "Strips", "Show"},    {kShowFlt, 0.0f, "ShowFlt", "Hide"},
+      {kProcFlt, 0.0f, "ProcFlt", "Out"},   {kHPStat, 1.0f, "HPStat", "In"},
+      {kHPSlope, 0.0f, "HPSlope", "12"},    {kHPFreq, 0.0f, "HPFreq", "20.0"},
+      {kLPStat, 1.0f, "LPStat", "In"},      {kLPSlope, 0.0f, "LPSlope", "6"},
+      {kLPFreq, 1.0f, "LPFreq", "30k"},     {kShowLbl, 0.0f, "ShowLbl", "Hide"},
       {kLagTime, 0.0f, "LagTime", "0 ms"},
   };
   for (const auto& r : rows) {
@@ -81,12 +81,12 @@ TEST_F(EffectTest, ValuesMapToTheirQuantities) {
     float value;
     const char* text;
   } rows[] = {
-      {kTrim, 0.0f, "-20.0dB"}, {kTrim, 1.7f, "20.0dB"},  {kTrim, 0.7525f, "10.1dB"},
-      {kMeter, 0.3f, "Tarv"},   {kMeter, 1.0f, "Bryx"},   {kGSIcal, 0.0f, "Global"},
-      {kGSIcal, 1.0f, "Instance"}, {kHold, 0.5f, "oo"},   {kHold, 1.0f, "On"},
-      {kLRMS, 0.6f, "MS"},      {kHPFreq, 0.5f, "200"},   {kLPFreq, 0.5f, "3k"},
-      {kHPFreq, 1.0f, "2k"},    {kLagTime, 0.5f, "500 ms"}, {kLagTime, 1.0f, "999 ms"},
-      {kHPSlope, 1.0f, "24"},   {kLPSlope, 0.9f, "18"},   {kProcess, 0.5f, "On"},
+      {kTrim, 0.0f, "-20.0dB"},    {kTrim, 1.7f, "20.0dB"},    {kTrim, 0.7525f, "10.1dB"},
+      {kMeter, 0.3f, "Tarv"},      {kMeter, 1.0f, "Bryx"},     {kGSIcal, 0.0f, "Global"},
+      {kGSIcal, 1.0f, "Instance"}, {kHold, 0.5f, "oo"},        {kHold, 1.0f, "On"},
+      {kLRMS, 0.6f, "MS"},         {kHPFreq, 0.5f, "200"},     {kLPFreq, 0.5f, "3k"},
+      {kHPFreq, 1.0f, "2k"},       {kLagTime, 0.5f, "500 ms"}, {kLagTime, 1.0f, "999 ms"},
+      {kHPSlope, 1.0f, "24"},      {kLPSlope, 0.9f, "18"},     {kProcess, 0.5f, "On"},
       {kLPFreq, -3.0f, "300"},
   };
   for (const auto& r : rows) {
@@ -117,8 +117,8 @@ TEST_F(EffectTest, HiddenAndSpareIndices) {
     EXPECT_EQ("", display(t, i));
     EXPECT_FALSE(t.canParameterBeAutomated(i));
   }
-  for (int32_t i : {-1, 64, 65, 66, 67, 69, 70, 71, 82, 92, 101, 200, std::numeric_limits<int32_t>::max(),
-                    std::numeric_limits<int32_t>::min()}) {
+  for (int32_t i : {-1, 64, 65, 66, 67, 69, 70, 71, 82, 92, 101, 200,
+                    std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min()}) {
     t.setParameter(i, 0.7f);
     EXPECT_EQ(0.0f, t.getParameter(i)) << i;
     EXPECT_EQ("", display(t, i));

@@ -44,9 +44,7 @@ TEST(ComPtr, CopiesAndSharesTakeReferencesOfTheirOwn) {
   EXPECT_EQ(1, object.freed);
 
   Counted lent;
-  {
-    ComPtr<Counted> borrowed = ComPtr<Counted>::share(&lent);
-  }
+  { ComPtr<Counted> borrowed = ComPtr<Counted>::share(&lent); }
   EXPECT_EQ(1, lent.references);  // the lender's reference stays
 }
 

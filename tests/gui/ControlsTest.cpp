@@ -34,7 +34,7 @@ class Controls : public ::testing::Test {
   void SetUp() override {
     TestBitmaps::install();
     frame = new CFrame(CRect(0, 0, 200, 100), &rec);
-    strip = new CBitmap(9002);  // 20 x 60: three frames
+    strip = new CBitmap(9002);   // 20 x 60: three frames
     button = new CBitmap(9004);  // 16 x 32: off over on
   }
   void TearDown() override {
@@ -162,7 +162,9 @@ class FakeFont : public IPlatformFont, public IFontPainter {
   double getLeading() const override { return 0; }
   double getCapHeight() const override { return 8; }
   IFontPainter* getPainter() override { return this; }
-  void drawString(CDrawContext*, const char* text, const CPoint& p, bool) override { at.push_back(p); }
+  void drawString(CDrawContext*, const char* text, const CPoint& p, bool) override {
+    at.push_back(p);
+  }
   CCoord getStringWidth(CDrawContext*, const char* text, bool) override {
     return 5.0 * static_cast<double>(std::string(text).size());
   }

@@ -89,7 +89,8 @@ TEST(EditorBinding, DispatcherReachesTheEditor) {
                                                           {vst::audioMasterEndEdit, 9}};
   std::vector<std::pair<int32_t, int32_t>> seen;
   for (const auto& call : gHostCalls)
-    if (call.first == vst::audioMasterBeginEdit || call.first == vst::audioMasterEndEdit) seen.push_back(call);
+    if (call.first == vst::audioMasterBeginEdit || call.first == vst::audioMasterEndEdit)
+      seen.push_back(call);
   EXPECT_EQ(seen, edits);
 
   e->dispatcher(e, vst::effEditClose, 0, 0, nullptr, 0);

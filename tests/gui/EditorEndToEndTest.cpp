@@ -80,7 +80,8 @@ TEST_F(EditorEndToEnd, InputReachesTheControlsAndTheScreenShowsThem) {
   TestBitmaps::install();
   auto* frame = new CFrame(CRect(0, 0, TestScene::kWidth, TestScene::kHeight), nullptr);
   TestScene::build(frame, nullptr);
-  for (int tag : {TestScene::kButtonTag, TestScene::kKnobTag, TestScene::kSliderTag, TestScene::kSwitchTag})
+  for (int tag :
+       {TestScene::kButtonTag, TestScene::kKnobTag, TestScene::kSliderTag, TestScene::kSwitchTag})
     findControl(frame, tag)->setValue(last(tag));
   const Image expected = Image::render(frame);
   frame->forget();

@@ -5,8 +5,8 @@
 
 #include "gui/fonts/CZTKCustomFont.h"
 #include "gui/fonts/ZTKCoreTextFont.h"
-#include "gui/toolkit/COffscreenContext.h"
 #include "gui/toolkit/CDrawContext.h"
+#include "gui/toolkit/COffscreenContext.h"
 #include "platform/Registry.h"
 
 namespace {
@@ -23,7 +23,8 @@ TEST(ZTKFont, FontFileLiesBesideTheManual) {
       {name36.substr(1), "ZTKMorvane.psf"},  // shorter than a manual's name
       {"", "ZTKMorvane.psf"},
   };
-  for (const auto& c : cases) EXPECT_EQ(ZTKCoreTextFont::fontFilePath(c.manual), c.expected) << c.manual;
+  for (const auto& c : cases)
+    EXPECT_EQ(ZTKCoreTextFont::fontFilePath(c.manual), c.expected) << c.manual;
 }
 
 TEST(ZTKFont, StyleBitsGiveWeightAndItalic) {

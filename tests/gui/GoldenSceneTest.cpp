@@ -65,8 +65,8 @@ TEST(GoldenScene, MatchesTheGoldenImage) {
     EXPECT_EQ(d.differing, 0) << "bitmap area " << area.left << "," << area.top << " max delta "
                               << d.maxDelta << " (actual image: " << out << ")";
   }
-  const ImageDiff whole = compareImages(actual, golden, kLooseThreshold,
-                                        CRect(0, 0, actual.width, actual.height));
+  const ImageDiff whole =
+      compareImages(actual, golden, kLooseThreshold, CRect(0, 0, actual.width, actual.height));
   std::printf("whole image: %.4f of the pixels differ by more than %d (max %d)\n", whole.fraction(),
               kLooseThreshold, whole.maxDelta);
   EXPECT_LE(whole.fraction(), kLooseFraction) << whole.differing << " pixels differ; max delta "

@@ -15,7 +15,9 @@ struct Image {
   std::vector<uint8_t> rgba;
 
   bool empty() const { return rgba.empty(); }
-  const uint8_t* at(int32_t x, int32_t y) const { return rgba.data() + (static_cast<size_t>(y) * width + x) * 4; }
+  const uint8_t* at(int32_t x, int32_t y) const {
+    return rgba.data() + (static_cast<size_t>(y) * width + x) * 4;
+  }
 
   // Decoded by the toolkit's own back end.
   static Image readPNG(const std::string& path);

@@ -6,5 +6,7 @@
 #endif
 #endif
 #if defined(__SANITIZE_ADDRESS__) || defined(MORVANE_ASAN)
-extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" __attribute__((visibility("default"), used)) const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
 #endif

@@ -13,12 +13,12 @@ class TestScene {
   static constexpr int kTallHeight = 200;
 
   enum Tag {
-    kSwitchTag = 1,      // CHorizontalSwitch, 3 positions
-    kButtonTag = 2,      // COnOffButton inside a nested container
-    kKnobTag = 3,        // CAnimKnob, linear drag
-    kSliderTag = 4,      // CSlider, vertical (value 1 at the top), wheel
-    kDoubleTag = 5,      // reports 1 on a double click only
-    kResizeTag = 6,      // CKickButton: the editor toggles its height
+    kSwitchTag = 1,  // CHorizontalSwitch, 3 positions
+    kButtonTag = 2,  // COnOffButton inside a nested container
+    kKnobTag = 3,    // CAnimKnob, linear drag
+    kSliderTag = 4,  // CSlider, vertical (value 1 at the top), wheel
+    kDoubleTag = 5,  // reports 1 on a double click only
+    kResizeTag = 6,  // CKickButton: the editor toggles its height
     kNumTags = 7,
   };
 

@@ -15,7 +15,8 @@ using Log = std::vector<std::string>;
 // Logs every event with its coordinates; answers as configured.
 class ProbeView : public CView {
  public:
-  ProbeView(const CRect& r, std::string name, Log* log) : CView(r), name_(std::move(name)), log_(log) {}
+  ProbeView(const CRect& r, std::string name, Log* log)
+      : CView(r), name_(std::move(name)), log_(log) {}
   ~ProbeView() override { log_->push_back(name_ + " deleted"); }
 
   CMouseEventResult down = kMouseEventHandled;
@@ -50,7 +51,8 @@ class ProbeView : public CView {
  private:
   void record(const char* what, const CPoint& p, const CButtonState& b) {
     log_->push_back(name_ + " " + what + " " + std::to_string(static_cast<int>(p.x)) + "," +
-                    std::to_string(static_cast<int>(p.y)) + " b" + std::to_string(b.getButtonState()));
+                    std::to_string(static_cast<int>(p.y)) + " b" +
+                    std::to_string(b.getButtonState()));
   }
   std::string name_;
   Log* log_;
@@ -124,7 +126,8 @@ TEST(ViewDispatch, TransparentViewPassesUnhandledPressOnOpaqueSwallows) {
     EXPECT_EQ(s.down(30, 30), c.result);
     bool reached = false;
     for (const auto& line : s.take()) reached |= line.rfind("under down", 0) == 0;
-    EXPECT_EQ(reached, c.underReached) << "transparent " << c.overTransparent << " answer " << c.overAnswer;
+    EXPECT_EQ(reached, c.underReached)
+        << "transparent " << c.overTransparent << " answer " << c.overAnswer;
   }
 }
 
@@ -180,7 +183,8 @@ TEST(ViewDispatch, OnlyExactlyHandledCaptures) {
 }
 
 TEST(ViewDispatch, MoveAnsweredNotHandledOrDoneEndsCaptureWithoutRelease) {
-  for (CMouseEventResult answer : {kMouseMoveEventHandledButDontNeedMoreEvents, kMouseEventNotHandled}) {
+  for (CMouseEventResult answer :
+       {kMouseMoveEventHandledButDontNeedMoreEvents, kMouseEventNotHandled}) {
     Scene s;
     s.down(30, 30);
     s.over->moved = answer;
@@ -293,15 +297,13 @@ TEST(DoubleClick, SameButtonWithin400msAnd4Pixels) {
     CCoord x, y;
     bool isDouble;
   } presses[] = {
-      {1000, 1, 10, 10, false},
-      {1400, 1, 14, 6, true},    // 400 ms, 4 pixels: still double
-      {1500, 1, 14, 6, false},   // a double click does not start another
-      {1901, 1, 14, 6, false},   // 401 ms
-      {2000, 3, 14, 6, false},   // another button
-      {2100, 1, 14, 6, false},   // previous press was the other button
-      {2200, 1, 19, 6, false},   // 5 pixels away
-      {0xFFFFFF00u, 1, 0, 0, false},
-      {0x00000050u, 1, 0, 0, true},  // the X server's clock wrapped
+      {1000, 1, 10, 10, false},      {1400, 1, 14, 6, true},  // 400 ms, 4 pixels: still double
+      {1500, 1, 14, 6, false},  // a double click does not start another
+      {1901, 1, 14, 6, false},  // 401 ms
+      {2000, 3, 14, 6, false},  // another button
+      {2100, 1, 14, 6, false},  // previous press was the other button
+      {2200, 1, 19, 6, false},  // 5 pixels away
+      {0xFFFFFF00u, 1, 0, 0, false}, {0x00000050u, 1, 0, 0, true},  // the X server's clock wrapped
   };
   DoubleClickDetector detector;
   for (const auto& p : presses)

@@ -11,7 +11,8 @@ namespace {
 
 class CountedView : public CView {
  public:
-  CountedView(const CRect& r, int* alive, int* draws = nullptr) : CView(r), alive_(alive), draws_(draws) {
+  CountedView(const CRect& r, int* alive, int* draws = nullptr)
+      : CView(r), alive_(alive), draws_(draws) {
     ++*alive_;
   }
   ~CountedView() override { --*alive_; }

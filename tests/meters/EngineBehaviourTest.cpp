@@ -157,7 +157,9 @@ TYPED_TEST(EngineBehaviour, EachReadoutReadsItsOwnQuantity) {
   const struct {
     MeterEngine::Readout what;
     double (*probe)(const Engine&, int);
-  } readouts[] = {{MeterEngine::kLevel, T::reading}, {MeterEngine::kHold, T::hold}, {MeterEngine::kMeanSquare, T::meanSquare}};
+  } readouts[] = {{MeterEngine::kLevel, T::reading},
+                  {MeterEngine::kHold, T::hold},
+                  {MeterEngine::kMeanSquare, T::meanSquare}};
   Engine e(nullptr);
   prepare(e, 44100.0f);
   e.setParameter(T::kOverReference, 1.0f);  // 0 dBFS
@@ -187,7 +189,8 @@ TYPED_TEST(EngineBehaviour, EachReadoutReadsItsOwnQuantity) {
   }
   e.setLag(0.0f);
   for (int r = 0; r < 3; ++r) {
-    for (int c = 0; c < 2; ++c) EXPECT_EQ(readout(e, readouts[r].what, c), byTick[1500][r][c]) << r << " " << c;
+    for (int c = 0; c < 2; ++c)
+      EXPECT_EQ(readout(e, readouts[r].what, c), byTick[1500][r][c]) << r << " " << c;
   }
   e.suspend();
   for (int r = 0; r < 3; ++r) {
@@ -232,7 +235,7 @@ TYPED_TEST(EngineBehaviour, OverLedShowsForTwentyNineTicksWithLag) {
   e.setLag(0.001f);
   e.readValue(0.0, MeterEngine::kLevel, 0);
   EXPECT_EQ(e.queryOver(0), 0.0);  // latched
-  e.setHold(0.5f);  // infinite: the maxima start at the hold
+  e.setHold(0.5f);                 // infinite: the maxima start at the hold
   e.resetOvers();
   EXPECT_EQ(e.queryOver(0), -1.0);
   EXPECT_EQ(e.readShownHold(0.0, 0), e.readValue(0.0, MeterEngine::kHold, 0));
@@ -241,7 +244,8 @@ TYPED_TEST(EngineBehaviour, OverLedShowsForTwentyNineTicksWithLag) {
 TYPED_TEST(EngineBehaviour, NonFiniteInputRecoversWithinOneBlock) {
   using Engine = TypeParam;
   using T = EngineTraits<Engine>;
-  const float bad[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+  const float bad[] = {std::numeric_limits<float>::quiet_NaN(),
+                       std::numeric_limits<float>::infinity(),
                        -std::numeric_limits<float>::infinity()};
   for (float rate : {44100.0f, 96000.0f, 176400.0f}) {
     for (size_t block : {1, 64}) {
@@ -259,15 +263,18 @@ TYPED_TEST(EngineBehaviour, NonFiniteInputRecoversWithinOneBlock) {
           std::vector<float> spoilt(block, 0.3f);
           spoilt[block / 2] = poison;
           feed(e, spoilt, block);
-          for (int c = 0; c < 2; ++c) ASSERT_TRUE(T::finite(e, c)) << rate << " " << block << " " << poison;
+          for (int c = 0; c < 2; ++c)
+            ASSERT_TRUE(T::finite(e, c)) << rate << " " << block << " " << poison;
           feed(e, std::vector<float>(block, 0.3f), block);
-          for (int c = 0; c < 2; ++c) ASSERT_TRUE(T::finite(e, c)) << rate << " " << block << " " << poison;
+          for (int c = 0; c < 2; ++c)
+            ASSERT_TRUE(T::finite(e, c)) << rate << " " << block << " " << poison;
           // Two seconds later the meter reads as if nothing had happened.
           const std::vector<float> longTone = sine(rate, 440.0, 0.3, 2.0);
           feed(e, longTone, 64);
           feed(clean, longTone, 64);
           for (int c = 0; c < 2; ++c) {
-            EXPECT_NEAR(T::reading(e, c), T::reading(clean, c), 0.02 + 0.02 * std::fabs(T::reading(clean, c)))
+            EXPECT_NEAR(T::reading(e, c), T::reading(clean, c),
+                        0.02 + 0.02 * std::fabs(T::reading(clean, c)))
                 << rate << " " << block << " " << poison << " precise " << precise;
           }
         }

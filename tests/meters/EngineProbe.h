@@ -10,8 +10,12 @@
 
 struct EngineProbe {
   // The value the last block left, and its copy from the block's start.
-  static double needle(const VUmeter& e, int ch) { return e.readout_[VUmeter::kNeedle][ch & 1].load(); }
-  static double previousNeedle(const VUmeter& e, int ch) { return e.previous_[VUmeter::kNeedle][ch & 1].load(); }
+  static double needle(const VUmeter& e, int ch) {
+    return e.readout_[VUmeter::kNeedle][ch & 1].load();
+  }
+  static double previousNeedle(const VUmeter& e, int ch) {
+    return e.previous_[VUmeter::kNeedle][ch & 1].load();
+  }
   template <class Engine>
   static double level(const Engine& e, int ch) {
     return e.readout_[MeterEngine::kLevel][ch & 1].load();
@@ -20,7 +24,9 @@ struct EngineProbe {
   static double previousLevel(const Engine& e, int ch) {
     return e.previous_[MeterEngine::kLevel][ch & 1].load();
   }
-  static double meanSquare(const RMSMeter& e, int ch) { return e.readout_[MeterEngine::kMeanSquare][ch & 1].load(); }
+  static double meanSquare(const RMSMeter& e, int ch) {
+    return e.readout_[MeterEngine::kMeanSquare][ch & 1].load();
+  }
   // The engine's own hold, before the panel's infinite hold.
   template <class Engine>
   static double hold(const Engine& e, int ch) {

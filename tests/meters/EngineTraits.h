@@ -16,7 +16,8 @@ struct EngineTraits;
 
 template <>
 struct EngineTraits<VUmeter> {
-  static constexpr int32_t kReference = params::kVuReference, kOverTag = params::kVuOverTag, kOverReference = params::kVuOverReference, kPrecise = params::kVuPrecise;
+  static constexpr int32_t kReference = params::kVuReference, kOverTag = params::kVuOverTag,
+                           kOverReference = params::kVuOverReference, kPrecise = params::kVuPrecise;
   static constexpr double kRest = -0.05;
   static double reading(const VUmeter& e, int c) { return EngineProbe::needle(e, c); }
   static double hold(const VUmeter& e, int c) { return EngineProbe::hold(e, c); }
@@ -24,31 +25,39 @@ struct EngineTraits<VUmeter> {
   static double meanSquare(const VUmeter&, int) { return 0.0; }  // none: a panel reads 0
   static bool finite(const VUmeter& e, int c) {
     const int section = EngineProbe::needleBank(e, c).currentIndex();
-    return std::isfinite(reading(e, c)) && std::isfinite(hold(e, c)) && section >= 0 && section < NeedleBank::kSections;
+    return std::isfinite(reading(e, c)) && std::isfinite(hold(e, c)) && section >= 0 &&
+           section < NeedleBank::kSections;
   }
 };
 
 template <>
 struct EngineTraits<PPMmeter> {
-  static constexpr int32_t kReference = params::kPpmReference, kOverTag = params::kPpmOverTag, kOverReference = params::kPpmOverReference, kPrecise = params::kPpmPrecise;
+  static constexpr int32_t kReference = params::kPpmReference, kOverTag = params::kPpmOverTag,
+                           kOverReference = params::kPpmOverReference,
+                           kPrecise = params::kPpmPrecise;
   static constexpr double kRest = 0.0;
   static double reading(const PPMmeter& e, int c) { return EngineProbe::level(e, c); }
   static double hold(const PPMmeter& e, int c) { return EngineProbe::hold(e, c); }
   static double previous(const PPMmeter& e, int c) { return EngineProbe::previousLevel(e, c); }
   static double meanSquare(const PPMmeter&, int) { return 0.0; }  // none: a panel reads 0
-  static bool finite(const PPMmeter& e, int c) { return std::isfinite(reading(e, c)) && std::isfinite(hold(e, c)); }
+  static bool finite(const PPMmeter& e, int c) {
+    return std::isfinite(reading(e, c)) && std::isfinite(hold(e, c));
+  }
 };
 
 template <>
 struct EngineTraits<RMSMeter> {
-  static constexpr int32_t kReference = params::kRmsReference, kOverTag = params::kRmsOverTag, kOverReference = params::kRmsOverReference, kPrecise = params::kRmsPrecise;
+  static constexpr int32_t kReference = params::kRmsReference, kOverTag = params::kRmsOverTag,
+                           kOverReference = params::kRmsOverReference,
+                           kPrecise = params::kRmsPrecise;
   static constexpr double kRest = 0.0;
   static double reading(const RMSMeter& e, int c) { return EngineProbe::level(e, c); }
   static double hold(const RMSMeter& e, int c) { return EngineProbe::hold(e, c); }
   static double previous(const RMSMeter& e, int c) { return EngineProbe::previousLevel(e, c); }
   static double meanSquare(const RMSMeter& e, int c) { return EngineProbe::meanSquare(e, c); }
   static bool finite(const RMSMeter& e, int c) {
-    return std::isfinite(reading(e, c)) && std::isfinite(hold(e, c)) && std::isfinite(meanSquare(e, c));
+    return std::isfinite(reading(e, c)) && std::isfinite(hold(e, c)) &&
+           std::isfinite(meanSquare(e, c));
   }
 };
 

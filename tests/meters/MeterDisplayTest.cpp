@@ -21,8 +21,7 @@ TEST(MeterDisplay, NumberThenUnitWithinTheParameterTextBound) {
       {-18.0, 1, "dBFS", "-18.0dBFS"},
       {300.0, 0, "ms", "300ms"},
       {1.0, 2, "s", "1.00s"},
-      {-9999999.0, 0, longUnit.c_str(),
-       "-9999999" + std::string(kParamTextBytes - 1 - 8, 'u')},
+      {-9999999.0, 0, longUnit.c_str(), "-9999999" + std::string(kParamTextBytes - 1 - 8, 'u')},
       {std::nan(""), 1, "dB", "keep"},  // a number that cannot be shown leaves the text
   };
   for (const auto& c : cases) {

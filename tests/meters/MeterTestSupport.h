@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -18,13 +18,12 @@ namespace metertest {
 constexpr double kPi = 3.14159265358979323846;
 constexpr float kRates[] = {44100.0f, 48000.0f, 88200.0f, 96000.0f, 176400.0f};
 
-inline double dbToGain(double db) {
-  return std::pow(10.0, db / 20.0);
-}
+inline double dbToGain(double db) { return std::pow(10.0, db / 20.0); }
 
 inline std::vector<float> sine(double rate, double hz, double peak, double seconds) {
   std::vector<float> s(static_cast<size_t>(rate * seconds));
-  for (size_t i = 0; i < s.size(); ++i) s[i] = static_cast<float>(peak * std::sin(2.0 * kPi * hz * i / rate));
+  for (size_t i = 0; i < s.size(); ++i)
+    s[i] = static_cast<float>(peak * std::sin(2.0 * kPi * hz * i / rate));
   return s;
 }
 

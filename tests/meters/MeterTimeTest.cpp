@@ -35,9 +35,9 @@ struct TimeCase {
 
 TEST(MeterTime, SnapTablesGiveTheScalesRoundFigures) {
   const TimeCase cases[] = {
-      {0.5f, true, 10.02, 0.005},     // p 10.0, snapped
-      {0.8f, true, 39.97, 0.005},     // p 16.0
-      {0.0f, true, 0.0, 1e-12},       // no smoothing
+      {0.5f, true, 10.02, 0.005},  // p 10.0, snapped
+      {0.8f, true, 39.97, 0.005},  // p 16.0
+      {0.0f, true, 0.0, 1e-12},    // no smoothing
       {1.0f, true, 100.0, 1e-9},
       {0.5f, false, 1000.0, 1e-9},    // p 10.0 is not in the time table
       {0.6f, false, 1499.7, 0.05},    // p 12.0

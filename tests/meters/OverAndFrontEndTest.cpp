@@ -2,8 +2,8 @@
 // through the engines' readings.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <atomic>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <thread>
@@ -49,21 +49,37 @@ std::function<bool(double)> engineWith(std::vector<std::pair<int32_t, float>> pa
 
 TEST_F(OverTest, ThresholdsOnBothSides) {
   const ThresholdCase cases[] = {
-      {"VU 8 dB over -18 dBFS", engineWith<VUmeter>({{params::kVuReference, 0.25f}, {params::kVuOverReference, 0.0f}}), dbToGain(-9.9), dbToGain(-10.1)},
+      {"VU 8 dB over -18 dBFS",
+       engineWith<VUmeter>({{params::kVuReference, 0.25f}, {params::kVuOverReference, 0.0f}}),
+       dbToGain(-9.9), dbToGain(-10.1)},
       {"VU -3 dBFS", engineWith<VUmeter>({{params::kVuOverReference, 0.34f}}), 0.7071, 0.7070},
       {"VU -1 dBFS", engineWith<VUmeter>({{params::kVuOverReference, 0.67f}}), 0.8913, 0.8912},
       {"VU 0 dBFS", engineWith<VUmeter>({{params::kVuOverReference, 1.0f}}), 1.0, 0.9999},
-      {"PPM 8.15 dB over -12 dBFS", engineWith<PPMmeter>({{params::kPpmReference, 0.5f}, {params::kPpmOverReference, 0.0f}}), dbToGain(-3.8),
-       dbToGain(-3.9)},
+      {"PPM 8.15 dB over -12 dBFS",
+       engineWith<PPMmeter>({{params::kPpmReference, 0.5f}, {params::kPpmOverReference, 0.0f}}),
+       dbToGain(-3.8), dbToGain(-3.9)},
       {"PPM -3 dBFS", engineWith<PPMmeter>({{params::kPpmOverReference, 0.34f}}), 0.7071, 0.7070},
       {"PPM -1 dBFS", engineWith<PPMmeter>({{params::kPpmOverReference, 0.67f}}), 0.8913, 0.8912},
       {"PPM 0 dBFS", engineWith<PPMmeter>({{params::kPpmOverReference, 1.0f}}), 1.0, 0.9999},
-      {"RMS -3 dBFS", engineWith<RMSMeter>({{params::kRmsOverReference, 0.5f}, {params::kRmsLedReference, 1.0f}}), 0.7071, 0.7070},
-      {"RMS -6 dBFS", engineWith<RMSMeter>({{params::kRmsOverReference, 0.0f}, {params::kRmsLedReference, 1.0f}}), dbToGain(-5.99), dbToGain(-6.01)},
-      {"RMS -1 dBFS", engineWith<RMSMeter>({{params::kRmsOverReference, 5.0f / 6.0f}, {params::kRmsLedReference, 1.0f}}), 0.8913, 0.8912},
-      {"RMS 0 dB over a -20 dB reference", engineWith<RMSMeter>({{params::kRmsReference, 0.0f}, {params::kRmsOverReference, 1.0f}, {params::kRmsLedReference, 0.0f}}),
+      {"RMS -3 dBFS",
+       engineWith<RMSMeter>({{params::kRmsOverReference, 0.5f}, {params::kRmsLedReference, 1.0f}}),
+       0.7071, 0.7070},
+      {"RMS -6 dBFS",
+       engineWith<RMSMeter>({{params::kRmsOverReference, 0.0f}, {params::kRmsLedReference, 1.0f}}),
+       dbToGain(-5.99), dbToGain(-6.01)},
+      {"RMS -1 dBFS",
+       engineWith<RMSMeter>(
+           {{params::kRmsOverReference, 5.0f / 6.0f}, {params::kRmsLedReference, 1.0f}}),
+       0.8913, 0.8912},
+      {"RMS 0 dB over a -20 dB reference",
+       engineWith<RMSMeter>({{params::kRmsReference, 0.0f},
+                             {params::kRmsOverReference, 1.0f},
+                             {params::kRmsLedReference, 0.0f}}),
        dbToGain(-19.9), dbToGain(-20.1)},
-      {"RMS -2 dB under a +10 dB reference", engineWith<RMSMeter>({{params::kRmsReference, 1.0f}, {params::kRmsOverReference, 4.0f / 6.0f}, {params::kRmsLedReference, 0.0f}}),
+      {"RMS -2 dB under a +10 dB reference",
+       engineWith<RMSMeter>({{params::kRmsReference, 1.0f},
+                             {params::kRmsOverReference, 4.0f / 6.0f},
+                             {params::kRmsLedReference, 0.0f}}),
        dbToGain(8.01), dbToGain(7.99)},
   };
   for (const ThresholdCase& c : cases) {
@@ -94,7 +110,8 @@ TEST_F(OverTest, RunRules) {
       std::vector<float> s;
       for (int v : c.samples) s.push_back(v ? 1.0f : 0.0f);
       feed(ppm, s, block);
-      for (double expected : c.answers) EXPECT_EQ(ppm.queryOver(0), expected) << c.name << " block " << block;
+      for (double expected : c.answers)
+        EXPECT_EQ(ppm.queryOver(0), expected) << c.name << " block " << block;
       EXPECT_EQ(ppm.queryOver(1), c.answers[0] == 1.0 ? 1.0 : -1.0) << c.name;
     }
   }
@@ -159,8 +176,8 @@ namespace {
 PPMmeter* follower(float rate) {
   auto* ppm = new PPMmeter(nullptr);
   ppm->setParameter(params::kPpmReference, 1.0f);  // reference 0 dBFS
-  ppm->setParameter(params::kPpmAttack, 0.0f);  // no attack smoothing
-  ppm->setParameter(params::kPpmReturn, 1.0f);  // 10 s return
+  ppm->setParameter(params::kPpmAttack, 0.0f);     // no attack smoothing
+  ppm->setParameter(params::kPpmReturn, 1.0f);     // 10 s return
   prepare(*ppm, rate);
   return ppm;
 }
@@ -171,8 +188,11 @@ TEST_F(FrontEndTest, PreciseModeReadsAnImpulseThroughTheRing) {
   const struct {
     float rate;
     double middle;  // the impulse 31 samples old
-  } cases[] = {{44100.0f, 0.9001807}, {48000.0f, 0.9001807}, {88200.0f, 0.6357317598066},
-               {96000.0f, 0.6357317598066}, {176400.0f, 0.0}};
+  } cases[] = {{44100.0f, 0.9001807},
+               {48000.0f, 0.9001807},
+               {88200.0f, 0.6357317598066},
+               {96000.0f, 0.6357317598066},
+               {176400.0f, 0.0}};
   for (const auto& c : cases) {
     std::unique_ptr<PPMmeter> ppm(follower(c.rate));
     ppm->setParameter(params::kPpmPrecise, 1.0f);
@@ -220,5 +240,6 @@ TEST_F(FrontEndTest, MidSideMatrix) {
   }
   std::unique_ptr<PPMmeter> plain(follower(48000.0f));
   feed(*plain, constant(0.3, 1), constant(0.1, 1), 1, false);
-  EXPECT_NEAR(readout(*plain, MeterEngine::kLevel, 1), 0.3, 1e-7);  // mono: the right channel is the left
+  EXPECT_NEAR(readout(*plain, MeterEngine::kLevel, 1), 0.3,
+              1e-7);  // mono: the right channel is the left
 }

@@ -56,8 +56,8 @@ TEST_F(PPMmeterTest, HoldWaitsThenFallsToASixteenthInTheReturnTime) {
     EXPECT_EQ(readout(ppm, MeterEngine::kHold), held) << rate;
     // Meanwhile the level itself has been returning for the hold time.
     const double returnMs = EngineProbe::returnMs(ppm);
-    EXPECT_NEAR(readout(ppm, MeterEngine::kLevel) / held, std::pow(1.0 / 16.0, EngineProbe::holdTimeMs(ppm) / returnMs),
-                0.001);
+    EXPECT_NEAR(readout(ppm, MeterEngine::kLevel) / held,
+                std::pow(1.0 / 16.0, EngineProbe::holdTimeMs(ppm) / returnMs), 0.001);
     feed(ppm, constant(0.0, samples(rate, returnMs) + 1), 4096);
     EXPECT_NEAR(readout(ppm, MeterEngine::kHold) / held, 1.0 / 16.0, 0.002) << rate;
   }
@@ -77,7 +77,7 @@ TEST_F(PPMmeterTest, ShortestAttackFollowsTheSignalExactly) {
 TEST_F(PPMmeterTest, LevelEqualToTheHoldDoesNotRestartIt) {
   PPMmeter ppm(nullptr);
   ppm.setParameter(params::kPpmReference, 1.0f);
-  ppm.setParameter(params::kPpmAttack, 0.0f);  // level = x on the rising side
+  ppm.setParameter(params::kPpmAttack, 0.0f);    // level = x on the rising side
   ppm.setParameter(params::kPpmHoldTime, 0.0f);  // hold 100 ms
   const size_t length = static_cast<size_t>(EngineProbe::holdLength(ppm));
   feed(ppm, constant(0.5, 1), 1);

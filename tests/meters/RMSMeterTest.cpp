@@ -20,7 +20,9 @@ TEST_F(RMSMeterTest, ReferenceRunsInTenthsOfADecibel) {
     float v;
     double db;
     const char* text;
-  } cases[] = {{0.667f, 0.0, "0.0dBFS"}, {0.0f, -20.0, "-20.0dBFS"}, {1.0f, 10.0, "10.0dBFS"},
+  } cases[] = {{0.667f, 0.0, "0.0dBFS"},
+               {0.0f, -20.0, "-20.0dBFS"},
+               {1.0f, 10.0, "10.0dBFS"},
                {0.5f, -5.0, "-5.0dBFS"}};
   char text[32];
   for (const auto& c : cases) {
@@ -55,7 +57,8 @@ TEST_F(RMSMeterTest, FullScaleSineHasMeanSquareOneHalf) {
       const double meanSquare = readout(rms, MeterEngine::kMeanSquare, c);
       EXPECT_NEAR(meanSquare, 0.5, 0.002) << rate;
       EXPECT_NEAR(std::sqrt(meanSquare) * 1.4142, 1.0, 0.003) << rate;
-      EXPECT_NEAR(readout(rms, MeterEngine::kLevel, c), 1.0, 0.02) << rate;  // sags between the crests
+      EXPECT_NEAR(readout(rms, MeterEngine::kLevel, c), 1.0, 0.02)
+          << rate;  // sags between the crests
     }
   }
 }
@@ -76,7 +79,8 @@ TEST_F(RMSMeterTest, ShortestIntegrationTime) {
   RMSMeter rms(nullptr);
   rms.setParameter(params::kRmsIntegration, 0.0f);
   EXPECT_EQ(EngineProbe::rmsMs(rms), 100.0);
-  EXPECT_EQ(EngineProbe::rmsCoefficient(rms), static_cast<float>(1.0 - std::pow(0.109, 2.0 / 4410.0)));
+  EXPECT_EQ(EngineProbe::rmsCoefficient(rms),
+            static_cast<float>(1.0 - std::pow(0.109, 2.0 / 4410.0)));
 }
 
 TEST_F(RMSMeterTest, StoredGridValuesGiveTheSameTimes) {
@@ -90,6 +94,7 @@ TEST_F(RMSMeterTest, StoredGridValuesGiveTheSameTimes) {
     EXPECT_EQ(EngineProbe::returnMs(second), EngineProbe::returnMs(first)) << q;
   }
   first.setParameter(params::kRmsAttack, 0.5137f);  // int(41.096) = 41: p 10.25 -> 10.45
-  EXPECT_NEAR(EngineProbe::attackMs(first), std::pow(101.0, static_cast<double>(static_cast<float>(10.45f * 0.05))) - 1.0, 1e-9);
+  EXPECT_NEAR(EngineProbe::attackMs(first),
+              std::pow(101.0, static_cast<double>(static_cast<float>(10.45f * 0.05))) - 1.0, 1e-9);
   EXPECT_EQ(first.getParameter(params::kRmsAttack), 0.5137f);
 }

@@ -25,7 +25,9 @@ class SettingsTest : public MeterTest {
   static void writeRaw(const char* name, uint32_t type, const void* data, uint32_t size) {
     ASSERT_TRUE(registry::writeValue(Store::kKeyPath, name, type, data, size));
   }
-  static void writeFloat(const char* name, float v) { writeRaw(name, registry::kBinary, &v, sizeof(v)); }
+  static void writeFloat(const char* name, float v) {
+    writeRaw(name, registry::kBinary, &v, sizeof(v));
+  }
   static float readBack(const char* name, uint32_t* type = nullptr, uint32_t* size = nullptr) {
     float v = -99.0f;
     uint32_t t = 0, n = 0;
@@ -211,7 +213,8 @@ TEST_F(SettingsTest, WritingDefaultsWritesTheGlobalSetOnly) {
   EXPECT_EQ(readBack("Avureference", &type, &size), 0.3f);
   EXPECT_EQ(type, static_cast<uint32_t>(registry::kBinary));
   EXPECT_EQ(size, 4u);
-  for (int32_t i = 84; i <= 91; ++i) EXPECT_EQ(readBack(Store::valueName(i)), Store::defaultValue(i)) << i;
+  for (int32_t i = 84; i <= 91; ++i)
+    EXPECT_EQ(readBack(Store::valueName(i)), Store::defaultValue(i)) << i;
   EXPECT_EQ(readBack("Avumstype"), 0.5f);
   EXPECT_EQ(readBack("Appmreference"), -99.0f);  // other engines untouched
   // The next process starts from what was written.

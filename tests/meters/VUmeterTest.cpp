@@ -64,7 +64,8 @@ TEST_F(VUmeterTest, HoldTimeRoundsToTheGrid) {
   for (const auto& c : cases) {
     vu.setParameter(params::kVuHoldTime, c.v);
     EXPECT_NEAR(EngineProbe::holdTimeMs(vu), c.ms, 0.05) << c.v;
-    EXPECT_EQ(EngineProbe::holdLength(vu), static_cast<float>(44100.0 * EngineProbe::holdTimeMs(vu) * 0.001));
+    EXPECT_EQ(EngineProbe::holdLength(vu),
+              static_cast<float>(44100.0 * EngineProbe::holdTimeMs(vu) * 0.001));
   }
 }
 

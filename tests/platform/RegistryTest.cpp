@@ -81,9 +81,12 @@ TEST_F(RegistryTest, FollowsXdgConfigHomeWithoutAnOverride) {
   setenv("XDG_CONFIG_HOME", root_.c_str(), 1);
   const float v = 0.25f;
   ASSERT_TRUE(registry::writeValue(kKey, "b", registry::kBinary, &v, 4));
-  EXPECT_TRUE(std::filesystem::exists(root_ + "/ZTK Morvane/registry/HKEY_CURRENT_USER/SOFTWARE/Orbelune/RegistryTest/values"));
-  if (old.empty()) unsetenv("XDG_CONFIG_HOME");
-  else setenv("XDG_CONFIG_HOME", old.c_str(), 1);
+  EXPECT_TRUE(std::filesystem::exists(
+      root_ + "/ZTK Morvane/registry/HKEY_CURRENT_USER/SOFTWARE/Orbelune/RegistryTest/values"));
+  if (old.empty())
+    unsetenv("XDG_CONFIG_HOME");
+  else
+    setenv("XDG_CONFIG_HOME", old.c_str(), 1);
 }
 
 TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNothing) {
@@ -95,7 +98,8 @@ TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNothing) {
   for (int i = 0; i < kPerProcess; ++i) {
     const float v = static_cast<float>(i);
     ok = registry::writeValue(kKey, (std::string(prefix) + std::to_string(i)).c_str(),
-                              registry::kBinary, &v, 4) && ok;
+                              registry::kBinary, &v, 4) &&
+         ok;
   }
   if (child == 0) _exit(ok ? 0 : 1);
   int status = 0;
@@ -144,7 +148,7 @@ TEST_F(RegistryTest, UnsetValuesComeFromTheSystemStore) {
     char buf[16] = {};
     uint32_t type = 0, size = 0;
     return registry::readValue(kKey, name, buf, sizeof buf - 1, &type, &size) ? std::string(buf)
-                                                                               : std::string("-");
+                                                                              : std::string("-");
   };
   EXPECT_EQ(read("a"), "first");
   EXPECT_EQ(read("b"), "second");

@@ -140,13 +140,14 @@ TEST(PluginBinary, PinsAndSpeakerArrangements) {
   for (const auto& r : rows) {
     in.numChannels = r.ins;
     out.numChannels = r.outs;
-    EXPECT_EQ(r.answer, p->dispatch(vst::effSetSpeakerArrangement, 0,
-                                    reinterpret_cast<intptr_t>(&in), &out))
+    EXPECT_EQ(r.answer,
+              p->dispatch(vst::effSetSpeakerArrangement, 0, reinterpret_cast<intptr_t>(&in), &out))
         << r.ins << "/" << r.outs;
   }
   vst::VstSpeakerArrangement* gotIn = &in;
   vst::VstSpeakerArrangement* gotOut = &out;
-  EXPECT_EQ(0, p->dispatch(vst::effGetSpeakerArrangement, 0, reinterpret_cast<intptr_t>(&gotIn), &gotOut));
+  EXPECT_EQ(0, p->dispatch(vst::effGetSpeakerArrangement, 0, reinterpret_cast<intptr_t>(&gotIn),
+                           &gotOut));
   EXPECT_EQ(nullptr, gotIn);
   EXPECT_EQ(nullptr, gotOut);
 }
@@ -158,9 +159,12 @@ TEST(PluginBinary, NullPointersGetAnAnswerNotACrash) {
     if (opcode == vst::effClose || opcode == vst::effMainsChanged) continue;
     for (int32_t index : {0, 1, 16}) {
       const intptr_t answer = p->dispatch(opcode, index, 0, nullptr, 0.0f);
-      if (opcode == vst::effIdentify) EXPECT_EQ(vst::kIdentifyAnswer, answer);
-      else if (opcode == vst::effCanBeAutomated) EXPECT_EQ(index < 17 ? 1 : 0, answer);
-      else if (opcode == vst::effGetCurrentMidiProgram) EXPECT_EQ(-1, answer);
+      if (opcode == vst::effIdentify)
+        EXPECT_EQ(vst::kIdentifyAnswer, answer);
+      else if (opcode == vst::effCanBeAutomated)
+        EXPECT_EQ(index < 17 ? 1 : 0, answer);
+      else if (opcode == vst::effGetCurrentMidiProgram)
+        EXPECT_EQ(-1, answer);
       else if (opcode == vst::effGetVendorVersion || opcode == vst::effGetVstVersion ||
                opcode == vst::effGetPlugCategory || opcode == vst::effSetEditKnobMode)
         EXPECT_NE(0, answer);
@@ -212,10 +216,10 @@ TEST(PluginBinary, ParameterValuesAndDisplays) {
     float stored;
     const char* text;
   } rows[] = {
-      {1, 0.5f, 0.5f, "0.0dB"},  {1, 0.0f, 0.0f, "-20.0dB"}, {1, 1.7f, 1.0f, "20.0dB"},
-      {1, nan, 1.0f, "20.0dB"},  {1, -inf, 0.0f, "-20.0dB"}, {3, 0.3f, 0.3f, "Tarv"},
-      {11, 0.5f, 0.5f, "200"},   {14, 0.5f, 0.5f, "3k"},     {11, 0.0f, 0.0f, "20.0"},
-      {16, 0.5f, 0.5f, "500 ms"}, {5, 0.5f, 0.5f, "oo"},     {2, 0.0f, 0.0f, "Global"},
+      {1, 0.5f, 0.5f, "0.0dB"},   {1, 0.0f, 0.0f, "-20.0dB"}, {1, 1.7f, 1.0f, "20.0dB"},
+      {1, nan, 1.0f, "20.0dB"},   {1, -inf, 0.0f, "-20.0dB"}, {3, 0.3f, 0.3f, "Tarv"},
+      {11, 0.5f, 0.5f, "200"},    {14, 0.5f, 0.5f, "3k"},     {11, 0.0f, 0.0f, "20.0"},
+      {16, 0.5f, 0.5f, "500 ms"}, {5, 0.5f, 0.5f, "oo"},      {2, 0.0f, 0.0f, "Global"},
       {2, 0.5f, 0.5f, "Session"}, {3, 0.0f, 0.0f, "Qel"},
   };
   for (const auto& r : rows) {

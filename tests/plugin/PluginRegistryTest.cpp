@@ -24,9 +24,12 @@ constexpr const char* kKey = "SOFTWARE\\Orbelune\\RARORAVAZ300";
 
 float engineValue(const std::vector<uint8_t>& chunk, int index) {
   int offset = 0;
-  if (index <= 81) offset = 300 + 4 * (index - 72);
-  else if (index <= 91) offset = 340 + 4 * (index - 83);
-  else offset = 376 + 4 * (index - 93);
+  if (index <= 81)
+    offset = 300 + 4 * (index - 72);
+  else if (index <= 91)
+    offset = 340 + 4 * (index - 83);
+  else
+    offset = 376 + 4 * (index - 93);
   float f;
   std::memcpy(&f, &chunk[offset], 4);
   return f;
@@ -49,12 +52,13 @@ TEST(PluginRegistry, DefaultsComeFromTheStoreAndBadValuesAreRefused) {
   // Bad ones: each must leave its default (in brackets) in place.
   writeFloat("Appmreference", std::numeric_limits<float>::quiet_NaN());   // [0.5]
   writeFloat("Appmintegration", std::numeric_limits<float>::infinity());  // [0.5]
-  writeFloat("Armsreference", 1.7f);    // clamped to 1.0
-  writeFloat("Armsreturn", -0.25f);     // clamped to 0.0
+  writeFloat("Armsreference", 1.7f);                                      // clamped to 1.0
+  writeFloat("Armsreturn", -0.25f);                                       // clamped to 0.0
   const uint8_t twoBytes[2] = {0, 0};
   ASSERT_TRUE(registry::writeValue(kKey, "Avuholdtime", registry::kBinary, twoBytes, 2));  // [0.5]
   const char text[] = "hello world";
-  ASSERT_TRUE(registry::writeValue(kKey, "Appmholdtime", registry::kString, text, sizeof text));  // [0.5]
+  ASSERT_TRUE(
+      registry::writeValue(kKey, "Appmholdtime", registry::kString, text, sizeof text));  // [0.5]
 
   auto p = openInstance();
   ASSERT_NE(nullptr, p);
@@ -71,8 +75,8 @@ TEST(PluginRegistry, DefaultsComeFromTheStoreAndBadValuesAreRefused) {
   // Untouched names keep the built-in defaults.
   EXPECT_EQ(0.66f, engineValue(chunk, 96));
   EXPECT_EQ(0.22f, engineValue(chunk, 89));
-  for (const char* n : {"Avureference", "Avutype", "Appmreference", "Appmintegration", "Armsreference",
-                        "Armsreturn", "Avuholdtime", "Appmholdtime"})
+  for (const char* n : {"Avureference", "Avutype", "Appmreference", "Appmintegration",
+                        "Armsreference", "Armsreturn", "Avuholdtime", "Appmholdtime"})
     registry::deleteValue(kKey, n);
 }
 

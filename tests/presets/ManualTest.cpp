@@ -162,7 +162,7 @@ TEST(ManualOpeners, ShellResults) {
     intptr_t result;
     IManualOpener::Result expected;
   };
-  const Case cases[] = {{0, IManualOpener::kFailed},        {2, IManualOpener::kFailed},
+  const Case cases[] = {{0, IManualOpener::kFailed},         {2, IManualOpener::kFailed},
                         {31, IManualOpener::kNoApplication}, {32, IManualOpener::kFailed},
                         {33, IManualOpener::kOpened},        {42, IManualOpener::kOpened}};
   for (const Case& c : cases)

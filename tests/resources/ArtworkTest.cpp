@@ -45,8 +45,8 @@ class Image {
 
   // Premultiplied channel c (0 blue, 1 green, 2 red, 3 alpha) of a pixel.
   int channel(int x, int y, int c) const {
-    const unsigned char* row = cairo_image_surface_get_data(surface_) +
-                               y * cairo_image_surface_get_stride(surface_);
+    const unsigned char* row =
+        cairo_image_surface_get_data(surface_) + y * cairo_image_surface_get_stride(surface_);
     std::uint32_t p;
     std::memcpy(&p, row + 4 * x, 4);
     return (p >> (8 * c)) & 0xFF;
@@ -60,8 +60,10 @@ class Image {
     double sum = 0;
     for (int dy = 0; dy < 2; ++dy)
       for (int dx = 0; dx < 2; ++dx) {
-        const int px = std::clamp(x0 + dx, 0, width() - 1), py = std::clamp(y0 + dy, 0, height() - 1);
-        const double l = 0.299 * channel(px, py, 2) + 0.587 * channel(px, py, 1) + 0.114 * channel(px, py, 0);
+        const int px = std::clamp(x0 + dx, 0, width() - 1),
+                  py = std::clamp(y0 + dy, 0, height() - 1);
+        const double l =
+            0.299 * channel(px, py, 2) + 0.587 * channel(px, py, 1) + 0.114 * channel(px, py, 0);
         sum += l * (dx ? tx : 1 - tx) * (dy ? ty : 1 - ty);
       }
     return sum;
@@ -98,7 +100,8 @@ double bandLuminance(const Image& im, double cx, double cy, double r1, double r2
 
 // The mark nearest to angle a0 within +-window: centre of the stretch of the
 // band that stands out from the band's median.
-Peak findMark(const Image& im, double cx, double cy, double r1, double r2, double a0, double window) {
+Peak findMark(const Image& im, double cx, double cy, double r1, double r2, double a0,
+              double window) {
   const double step = 0.02 * kDeg;
   std::vector<double> angles, profile;
   for (double a = a0 - window; a <= a0 + window; a += step) {
@@ -132,6 +135,7 @@ struct LawCase {
 };
 
 TEST(NeedleLaw, AnglesOfTheListedMarksAndStops) {
+  // clang-format off
   const LawCase cases[] = {
       // VU scale marks and clamp range
       {NeedleLaw::kVu, 0.1f, 132.79},   {NeedleLaw::kVu, 0.3162f, 121.74}, {NeedleLaw::kVu, 0.4467f, 114.16},
@@ -150,6 +154,7 @@ TEST(NeedleLaw, AnglesOfTheListedMarksAndStops) {
       {NeedleLaw::kRms, 0.001f, 143.75}, {NeedleLaw::kRms, 0.0001f, 145.0}, {NeedleLaw::kRms, 0.0f, 145.0},
       {NeedleLaw::kRms, 100.0f, 34.0},
   };
+  // clang-format on
   for (const LawCase& c : cases)
     EXPECT_NEAR(degrees(NeedleLaw::angle(c.meter, c.value)), c.degrees, 0.01)
         << "meter " << c.meter << " value " << c.value;
@@ -176,22 +181,23 @@ struct KnobCase {
 
 TEST(OptionKnobLaw, FramesPointAtTheMarks) {
   const KnobCase cases[] = {
-      {OptionKnobLaw::kLedRef, 0.0f, 5},      {OptionKnobLaw::kLedRef, 1 / 3.0f, 19},
-      {OptionKnobLaw::kLedRef, 2 / 3.0f, 31}, {OptionKnobLaw::kLedRef, 1.0f, 45},
-      {OptionKnobLaw::kLedRef, -0.01f, 0},    {OptionKnobLaw::kLedRef, 1.4f, 45},
-      {OptionKnobLaw::kBackLit, 0.0f, 15},    {OptionKnobLaw::kBackLit, 0.25f, 20},
-      {OptionKnobLaw::kBackLit, 0.5f, 25},    {OptionKnobLaw::kBackLit, 1.0f, 35},
-      {OptionKnobLaw::kBackLit, 1.5f, 0},     {OptionKnobLaw::kOverLed, 0.0f, 2},
-      {OptionKnobLaw::kOverLed, 1 / 9.0f, 6}, {OptionKnobLaw::kOverLed, 8 / 9.0f, 43},
-      {OptionKnobLaw::kOverLed, 1.0f, 48},    {OptionKnobLaw::kRmsOverLed, 0.0f, 2},
+      {OptionKnobLaw::kLedRef, 0.0f, 5},          {OptionKnobLaw::kLedRef, 1 / 3.0f, 19},
+      {OptionKnobLaw::kLedRef, 2 / 3.0f, 31},     {OptionKnobLaw::kLedRef, 1.0f, 45},
+      {OptionKnobLaw::kLedRef, -0.01f, 0},        {OptionKnobLaw::kLedRef, 1.4f, 45},
+      {OptionKnobLaw::kBackLit, 0.0f, 15},        {OptionKnobLaw::kBackLit, 0.25f, 20},
+      {OptionKnobLaw::kBackLit, 0.5f, 25},        {OptionKnobLaw::kBackLit, 1.0f, 35},
+      {OptionKnobLaw::kBackLit, 1.5f, 0},         {OptionKnobLaw::kOverLed, 0.0f, 2},
+      {OptionKnobLaw::kOverLed, 1 / 9.0f, 6},     {OptionKnobLaw::kOverLed, 8 / 9.0f, 43},
+      {OptionKnobLaw::kOverLed, 1.0f, 48},        {OptionKnobLaw::kRmsOverLed, 0.0f, 2},
       {OptionKnobLaw::kRmsOverLed, 8 / 9.0f, 44}, {OptionKnobLaw::kRmsOverLed, 1.0f, 47},
-      {OptionKnobLaw::kRmsLedRef, 0.0f, 0},   {OptionKnobLaw::kRmsLedRef, 1 / 6.0f, 8},
-      {OptionKnobLaw::kRmsLedRef, 0.5f, 25},  {OptionKnobLaw::kRmsLedRef, 1.0f, 50},
-      {OptionKnobLaw::kPlain, 0.5f, 25},      {OptionKnobLaw::kPlain, -0.2f, 0},
+      {OptionKnobLaw::kRmsLedRef, 0.0f, 0},       {OptionKnobLaw::kRmsLedRef, 1 / 6.0f, 8},
+      {OptionKnobLaw::kRmsLedRef, 0.5f, 25},      {OptionKnobLaw::kRmsLedRef, 1.0f, 50},
+      {OptionKnobLaw::kPlain, 0.5f, 25},          {OptionKnobLaw::kPlain, -0.2f, 0},
       {OptionKnobLaw::kPlain, 1.0f, 50},
   };
   for (const KnobCase& c : cases)
-    EXPECT_EQ(OptionKnobLaw::frame(c.kind, c.value, 51), c.frame) << "kind " << c.kind << " value " << c.value;
+    EXPECT_EQ(OptionKnobLaw::frame(c.kind, c.value, 51), c.frame)
+        << "kind " << c.kind << " value " << c.value;
 }
 
 // ---- the painted scales ----
@@ -224,8 +230,12 @@ TEST(PaintedScales, EveryMarkLiesOnItsNeedleAngle) {
   const std::vector<std::pair<double, double>> panel = {{12, 18}, {277, 18}};
   const Scale scales[] = {
       // VU decibel marks and percent marks, on every back-light frame and on the front panel
-      {40007, NeedleLaw::kVu, vuFrames(), {118, 122},
-       {0.1f, 0.3162f, 0.4467f, 0.5623f, 0.7079f, 0.7943f, 0.8913f, 1.0f, 1.122f, 1.2589f, 1.4125f}},
+      {40007,
+       NeedleLaw::kVu,
+       vuFrames(),
+       {118, 122},
+       {0.1f, 0.3162f, 0.4467f, 0.5623f, 0.7079f, 0.7943f, 0.8913f, 1.0f, 1.122f, 1.2589f,
+        1.4125f}},
       {40007, NeedleLaw::kVu, vuFrames(), {106, 110}, {0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f}},
       {10000, NeedleLaw::kVu, panel, {118, 122}, {0.1f, 0.3162f, 1.0f, 1.4125f}},
       // PPM marks 1 to 7 and the -12..+12 dB sub-scale
@@ -243,8 +253,8 @@ TEST(PaintedScales, EveryMarkLiesOnItsNeedleAngle) {
       for (float v : s.values) {
         const double expected = NeedleLaw::angle(s.meter, v);
         const Peak p = findMark(im, cx, cy, s.band.inner, s.band.outer, expected, 2.5 * kDeg);
-        SCOPED_TRACE("bitmap " + std::to_string(s.bitmap) + " origin " + std::to_string(o.first) + "," +
-                     std::to_string(o.second) + " value " + std::to_string(v));
+        SCOPED_TRACE("bitmap " + std::to_string(s.bitmap) + " origin " + std::to_string(o.first) +
+                     "," + std::to_string(o.second) + " value " + std::to_string(v));
         EXPECT_GT(p.contrast, 40.0) << "no mark painted";
         EXPECT_NEAR(degrees(p.angle), degrees(expected), 0.3);
       }
@@ -299,7 +309,8 @@ TEST(KnobFilmstrip, PointerSweepsEvenlyFromLeftToRight) {
   const auto [first, step] = fitSweep(a);
   EXPECT_LT(step, -1.0 * kDeg) << "turns clockwise with the value";
   for (std::size_t i = 0; i < a.size(); ++i)
-    EXPECT_NEAR(degrees(std::remainder(a[i] - (first + step * i), 2 * kPi)), 0.0, 1.5) << "frame " << i;
+    EXPECT_NEAR(degrees(std::remainder(a[i] - (first + step * i), 2 * kPi)), 0.0, 1.5)
+        << "frame " << i;
   EXPECT_LT(std::cos(first), 0) << "frame 0 points left";
   EXPECT_GT(std::cos(first + 50 * step), 0) << "the last frame points right";
 }
@@ -314,9 +325,9 @@ TEST(BackPanelKnobs, EverySettingHasAMarkWhereTheKnobPoints) {
   ASSERT_TRUE(strip.ok());
   const auto [first, step] = fitSweep(pointerAngles(strip));
   const PanelKnob knobs[] = {
-      {40000, 434, 35, OptionKnobLaw::kLedRef},   {40000, 195, 35, OptionKnobLaw::kBackLit},
-      {40000, 475, 111, OptionKnobLaw::kOverLed}, {42000, 418, 35, OptionKnobLaw::kLedRef},
-      {42000, 475, 111, OptionKnobLaw::kOverLed}, {41000, 434, 35, OptionKnobLaw::kRmsLedRef},
+      {40000, 434, 35, OptionKnobLaw::kLedRef},      {40000, 195, 35, OptionKnobLaw::kBackLit},
+      {40000, 475, 111, OptionKnobLaw::kOverLed},    {42000, 418, 35, OptionKnobLaw::kLedRef},
+      {42000, 475, 111, OptionKnobLaw::kOverLed},    {41000, 434, 35, OptionKnobLaw::kRmsLedRef},
       {41000, 498, 113, OptionKnobLaw::kRmsOverLed},
   };
   for (const PanelKnob& k : knobs) {
@@ -343,7 +354,8 @@ double meanAbsDifference(const Image& im, int frameHeight, int f1, int f2, int* 
   for (int y = 0; y < frameHeight; ++y)
     for (int x = 0; x < im.width(); ++x)
       for (int c = 0; c < 4; ++c) {
-        const int d = std::abs(im.channel(x, f1 * frameHeight + y, c) - im.channel(x, f2 * frameHeight + y, c));
+        const int d = std::abs(im.channel(x, f1 * frameHeight + y, c) -
+                               im.channel(x, f2 * frameHeight + y, c));
         sum += d;
         *worst = std::max(*worst, d);
       }
@@ -366,7 +378,8 @@ TEST(Frames, EveryFrameOfAFilmstripIsItsOwnPicture) {
       for (int b = a + 1; b < s.second; ++b) {
         int worst = 0;
         meanAbsDifference(im, fh, a, b, &worst);
-        EXPECT_GT(worst, 40) << "bitmap " << s.first << " frames " << a << " and " << b << " look alike";
+        EXPECT_GT(worst, 40) << "bitmap " << s.first << " frames " << a << " and " << b
+                             << " look alike";
       }
   }
 }

@@ -23,20 +23,20 @@ struct Expected {
 
 // Identifier, size and frame count of every bitmap the editor loads.
 const Expected kBitmaps[] = {
-    {989, 10, 42, 3},      {10001, 32, 19, 1},    {10002, 43, 28, 2},   {10003, 43, 2091, 51},
-    {10010, 86, 33, 3},    {10013, 133, 22, 1},   {10014, 581, 33, 3},  {10015, 149, 69, 3},
-    {10016, 586, 33, 3},   {10025, 11, 22, 2},    {40008, 20, 60, 3},   {10000, 586, 169, 1},
-    {40007, 250, 610, 5},  {10005, 87, 48, 2},    {40011, 66, 38, 2},   {40012, 66, 38, 2},
-    {10006, 86, 72, 3},    {40000, 586, 261, 1},  {40001, 65, 82, 2},   {40002, 70, 123, 3},
-    {40003, 54, 194, 2},   {42001, 586, 169, 1},  {42005, 87, 48, 2},   {42011, 66, 38, 2},
-    {42012, 66, 38, 2},    {42006, 86, 72, 3},    {42000, 585, 261, 1}, {42003, 70, 201, 3},
-    {42007, 54, 194, 2},   {41001, 586, 169, 1},  {41005, 87, 48, 2},   {41011, 66, 38, 2},
-    {41012, 66, 38, 2},    {41006, 86, 72, 3},    {41000, 586, 261, 1}, {41008, 70, 123, 3},
-    {41003, 54, 114, 2},   {41007, 54, 194, 2},   {34000, 586, 39, 1},  {34100, 586, 39, 1},
-    {34200, 586, 39, 1},   {31000, 586, 53, 1},   {31100, 586, 53, 1},  {31200, 586, 53, 1},
-    {40100, 586, 13, 1},   {41100, 586, 13, 1},   {42100, 586, 13, 1},  {34001, 26, 120, 3},
-    {10008, 47, 33, 1},    {10100, 27, 11, 1},    {10020, 31, 90, 3},   {10021, 36, 24, 2},
-    {10024, 19, 32, 1},    {31001, 29, 48, 2},    {10102, 33, 11, 1},   {10103, 12, 36, 3},
+    {989, 10, 42, 3},     {10001, 32, 19, 1},   {10002, 43, 28, 2},   {10003, 43, 2091, 51},
+    {10010, 86, 33, 3},   {10013, 133, 22, 1},  {10014, 581, 33, 3},  {10015, 149, 69, 3},
+    {10016, 586, 33, 3},  {10025, 11, 22, 2},   {40008, 20, 60, 3},   {10000, 586, 169, 1},
+    {40007, 250, 610, 5}, {10005, 87, 48, 2},   {40011, 66, 38, 2},   {40012, 66, 38, 2},
+    {10006, 86, 72, 3},   {40000, 586, 261, 1}, {40001, 65, 82, 2},   {40002, 70, 123, 3},
+    {40003, 54, 194, 2},  {42001, 586, 169, 1}, {42005, 87, 48, 2},   {42011, 66, 38, 2},
+    {42012, 66, 38, 2},   {42006, 86, 72, 3},   {42000, 585, 261, 1}, {42003, 70, 201, 3},
+    {42007, 54, 194, 2},  {41001, 586, 169, 1}, {41005, 87, 48, 2},   {41011, 66, 38, 2},
+    {41012, 66, 38, 2},   {41006, 86, 72, 3},   {41000, 586, 261, 1}, {41008, 70, 123, 3},
+    {41003, 54, 114, 2},  {41007, 54, 194, 2},  {34000, 586, 39, 1},  {34100, 586, 39, 1},
+    {34200, 586, 39, 1},  {31000, 586, 53, 1},  {31100, 586, 53, 1},  {31200, 586, 53, 1},
+    {40100, 586, 13, 1},  {41100, 586, 13, 1},  {42100, 586, 13, 1},  {34001, 26, 120, 3},
+    {10008, 47, 33, 1},   {10100, 27, 11, 1},   {10020, 31, 90, 3},   {10021, 36, 24, 2},
+    {10024, 19, 32, 1},   {31001, 29, 48, 2},   {10102, 33, 11, 1},   {10103, 12, 36, 3},
 };
 
 constexpr int kPng = 0, kFont = 1;
@@ -47,9 +47,12 @@ struct Blob {
 };
 
 std::uint32_t be32(const unsigned char* p) {
-  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
+         p[3];
 }
-std::uint16_t be16(const unsigned char* p) { return static_cast<std::uint16_t>((p[0] << 8) | p[1]); }
+std::uint16_t be16(const unsigned char* p) {
+  return static_cast<std::uint16_t>((p[0] << 8) | p[1]);
+}
 
 // Names from the font's naming table (Windows, Unicode BMP records).
 std::string fontName(const Blob& font, int nameId) {
@@ -108,7 +111,9 @@ class ProbeSource : public Source {
 #ifdef _WIN32
     const std::wstring wide(path.begin(), path.end());
     module_ = LoadLibraryW(wide.c_str());
-    if (module_) find_ = reinterpret_cast<FindFn>(reinterpret_cast<void*>(GetProcAddress(module_, "morvaneProbeFind")));
+    if (module_)
+      find_ = reinterpret_cast<FindFn>(
+          reinterpret_cast<void*>(GetProcAddress(module_, "morvaneProbeFind")));
 #else
     module_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module_) find_ = reinterpret_cast<FindFn>(dlsym(module_, "morvaneProbeFind"));
@@ -266,7 +271,8 @@ TEST(ProbeModuleResources, BinaryCarriesEveryBitmapAndTheTypeface) {
 TEST(PluginResources, EveryBitmapAndTheTypeface) {
   FileSource plugin(MORVANE_PLUGIN_PATH);
   ASSERT_TRUE(plugin.loaded()) << MORVANE_PLUGIN_PATH;
-  if (!plugin.find(10000, kPng).data) GTEST_SKIP() << "the plug-in does not link morvane_resources yet";
+  if (!plugin.find(10000, kPng).data)
+    GTEST_SKIP() << "the plug-in does not link morvane_resources yet";
   expectEveryBitmap(plugin);
   expectTypeface(plugin);
 }

@@ -77,11 +77,8 @@ intptr_t EchoPlugin::dispatch(int32_t opcode, int32_t index, intptr_t value, voi
   static const char* const kLabels[echo::kNumParams] = {"x2", "%", "", ""};
   const bool validParam = index >= 0 && index < echo::kNumParams;
   switch (opcode) {
-    case vst::effClose:
-      delete this;
-      return 1;
-    case vst::effGetParamName:
-      return validParam ? copyText(ptr, kNames[index]) : 0;
+    case vst::effClose: delete this; return 1;
+    case vst::effGetParamName: return validParam ? copyText(ptr, kNames[index]) : 0;
     case vst::effGetParamLabel:
       if (index == echo::kLongLabelParam) {
         char* p = static_cast<char*>(ptr);
@@ -95,8 +92,7 @@ intptr_t EchoPlugin::dispatch(int32_t opcode, int32_t index, intptr_t value, voi
       std::snprintf(static_cast<char*>(ptr), vst::kVstMaxParamStrLen + 1, "%.3f",
                     static_cast<double>(params_[index]));
       return 1;
-    case vst::effCanBeAutomated:
-      return validParam ? 1 : 0;
+    case vst::effCanBeAutomated: return validParam ? 1 : 0;
     case vst::effGetParameterProperties: {
       if (index != echo::kSwitchParam) return 0;
       auto* props = static_cast<vst::VstParameterProperties*>(ptr);
@@ -112,20 +108,13 @@ intptr_t EchoPlugin::dispatch(int32_t opcode, int32_t index, intptr_t value, voi
       props->flags = vst::kVstPinIsActive | vst::kVstPinIsStereo;
       return 1;
     }
-    case vst::effGetEffectName:
-      return copyText(ptr, "Echo Test");
-    case vst::effGetVendorString:
-      return copyText(ptr, "ZTK Test Vendor");
-    case vst::effGetProductString:
-      return copyText(ptr, "Echo Test Product");
-    case vst::effGetProgramName:
-      return copyText(ptr, "Default");
-    case vst::effGetVendorVersion:
-      return 1234;
-    case vst::effGetVstVersion:
-      return 2400;
-    case vst::effGetPlugCategory:
-      return vst::kPlugCategEffect;
+    case vst::effGetEffectName: return copyText(ptr, "Echo Test");
+    case vst::effGetVendorString: return copyText(ptr, "ZTK Test Vendor");
+    case vst::effGetProductString: return copyText(ptr, "Echo Test Product");
+    case vst::effGetProgramName: return copyText(ptr, "Default");
+    case vst::effGetVendorVersion: return 1234;
+    case vst::effGetVstVersion: return 2400;
+    case vst::effGetPlugCategory: return vst::kPlugCategEffect;
     case vst::effCanDo: {
       const char* what = static_cast<const char*>(ptr);
       if (std::strcmp(what, "2in2out") == 0) return 1;
@@ -153,8 +142,7 @@ intptr_t EchoPlugin::dispatch(int32_t opcode, int32_t index, intptr_t value, voi
       req->answer = callHost(req->opcode, req->index, req->value, req->opt);
       return 1;
     }
-    default:
-      return 0;
+    default: return 0;
   }
 }
 

@@ -116,11 +116,12 @@ TEST(HostTool, AutomationLandsOnItsSample) {
   steady.sampleRate = 48000.0;
   steady.channels.assign(2, std::vector<float>(1000, 0.5f));
   ASSERT_TRUE(vsthost::WavFile::write(in, steady, vsthost::SampleFormat::Float32, nullptr));
-  ToolRun r = vsthost({kEcho, "process", "--in", in, "--out", out, "--block", "96", "--set",
-                       "0=0.5", "--at", "1ms", "0=0.25",      // frame 48, inside a block
-                       "--at", "0.002s", "0=1", "--at=2ms", "0=0.75",  // frame 96, a boundary
-                       "--at", "0.015", "0=0.125",            // frame 720
-                       "--at", "1s", "0=0"});                 // beyond the end
+  ToolRun r = vsthost(
+      {kEcho,  "process", "--in",    in,         "--out",  out,      "--block",
+       "96",   "--set",   "0=0.5",   "--at",     "1ms",    "0=0.25",  // frame 48, inside a block
+       "--at", "0.002s",  "0=1",     "--at=2ms", "0=0.75",            // frame 96, a boundary
+       "--at", "0.015",   "0=0.125",                                  // frame 720
+       "--at", "1s",      "0=0"});                                    // beyond the end
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_NE(r.err.find("--at 1s lies beyond the end"), std::string::npos) << r.err;
   vsthost::AudioBuffer a;
@@ -129,8 +130,8 @@ TEST(HostTool, AutomationLandsOnItsSample) {
   const struct {
     size_t frame;
     float expect;
-  } samples[] = {{0, 0.5f},     {47, 0.5f},     {48, 0.25f},  {95, 0.25f},
-                 {96, 0.75f},   {719, 0.75f},   {720, 0.125f}, {999, 0.125f}};
+  } samples[] = {{0, 0.5f},   {47, 0.5f},   {48, 0.25f},   {95, 0.25f},
+                 {96, 0.75f}, {719, 0.75f}, {720, 0.125f}, {999, 0.125f}};
   for (const auto& s : samples) {
     SCOPED_TRACE(s.frame);
     EXPECT_EQ(a.channels[0][s.frame], s.expect);

@@ -202,9 +202,9 @@ TEST(WavFile, WritesOnlyWhatItsHeaderCanDescribe) {
     SampleFormat format;
     bool fits;
   } cases[] = {
-      {16383, SampleFormat::Float32, true}, {16384, SampleFormat::Float32, false},
-      {21845, SampleFormat::Pcm24, true},   {21846, SampleFormat::Pcm24, false},
-      {32767, SampleFormat::Pcm16, true},   {32768, SampleFormat::Pcm16, false},
+      {16383, SampleFormat::Float32, true},  {16384, SampleFormat::Float32, false},
+      {21845, SampleFormat::Pcm24, true},    {21846, SampleFormat::Pcm24, false},
+      {32767, SampleFormat::Pcm16, true},    {32768, SampleFormat::Pcm16, false},
       {65535, SampleFormat::Float32, false},
   };
   const std::string path = testfiles::scratch("wide.wav");

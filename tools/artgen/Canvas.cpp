@@ -167,8 +167,8 @@ double Canvas::textWidth(const std::string& s, double size, FontSet::Face face) 
   return e.width;
 }
 
-void Canvas::radialText(const std::string& s, double cx, double cy, double a, double r,
-                        double size, FontSet::Face face, const Rgb& c) {
+void Canvas::radialText(const std::string& s, double cx, double cy, double a, double r, double size,
+                        FontSet::Face face, const Rgb& c) {
   text(s, cx + r * std::cos(a), cy - r * std::sin(a), size, face, c);
 }
 
@@ -178,8 +178,7 @@ void Canvas::tick(double cx, double cy, double a, double r1, double r2, double w
   line(cx + r1 * ca, cy - r1 * sa, cx + r2 * ca, cy - r2 * sa, width, c);
 }
 
-void Canvas::arc(double cx, double cy, double r, double a1, double a2, double width,
-                 const Rgb& c) {
+void Canvas::arc(double cx, double cy, double r, double a1, double a2, double width, const Rgb& c) {
   // Angles counter-clockwise on screen; cairo's run clockwise.
   cairo_new_sub_path(cr_);
   cairo_arc(cr_, cx, cy, r, -std::max(a1, a2), -std::min(a1, a2));

@@ -39,8 +39,7 @@ class Canvas {
   void fillRoundRect(double x, double y, double w, double h, double r, const Rgb& c);
   void strokeRoundRect(double x, double y, double w, double h, double r, double width,
                        const Rgb& c);
-  void verticalGradient(double x, double y, double w, double h, const Rgb& top,
-                        const Rgb& bottom);
+  void verticalGradient(double x, double y, double w, double h, const Rgb& top, const Rgb& bottom);
   void line(double x1, double y1, double x2, double y2, double width, const Rgb& c);
   void circle(double cx, double cy, double r, const Rgb& c);
   // A lamp: dark glass when off, a glowing dot when on.
@@ -52,8 +51,8 @@ class Canvas {
 
   enum Align { kLeft, kCenter, kRight };
   // y is the vertical centre of the capital letters.
-  void text(const std::string& s, double x, double y, double size, FontSet::Face face,
-            const Rgb& c, Align align = kCenter);
+  void text(const std::string& s, double x, double y, double size, FontSet::Face face, const Rgb& c,
+            Align align = kCenter);
   double textWidth(const std::string& s, double size, FontSet::Face face);
   // Text centred on the point at angle a (radians) and radius r about (cx, cy).
   void radialText(const std::string& s, double cx, double cy, double a, double r, double size,

@@ -86,10 +86,10 @@ bool ContactSheet::write(const std::string& bitmapDir, const std::string& outPat
       cairo_paint(cr);
       cairo_restore(cr);
     }
-    const std::string caption = std::to_string(t.entry->id) + "  " +
-                                std::to_string(t.entry->width) + "x" +
-                                std::to_string(t.entry->height) +
-                                (t.entry->frames > 1 ? "  /" + std::to_string(t.entry->frames) : "");
+    const std::string caption =
+        std::to_string(t.entry->id) + "  " + std::to_string(t.entry->width) + "x" +
+        std::to_string(t.entry->height) +
+        (t.entry->frames > 1 ? "  /" + std::to_string(t.entry->frames) : "");
     sheet.text(caption, t.x, t.y + t.height + 7, 9, FontSet::kSansBold, rgb(255, 255, 255),
                Canvas::kLeft);
     cairo_surface_destroy(t.image);

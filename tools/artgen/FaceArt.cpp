@@ -54,10 +54,10 @@ void FaceArt::vu(Canvas& c, double x0, double y0, int backLight) {
   c.arc(px, py, 117, hi, lo, 1.0, ink);
   c.arc(px, py, 126.5, hi, zero, 5.0, red);
 
-  const Mark vuMarks[] = {{0.1f, "20"},        {fromDb(-10), "10"}, {fromDb(-7), "7"},
-                          {fromDb(-5), "5"},   {fromDb(-3), "3"},   {fromDb(-2), "2"},
-                          {fromDb(-1), "1"},   {1.0f, "0"},         {fromDb(1), "1"},
-                          {fromDb(2), "2"},    {fromDb(3), "3"}};
+  const Mark vuMarks[] = {{0.1f, "20"},      {fromDb(-10), "10"}, {fromDb(-7), "7"},
+                          {fromDb(-5), "5"}, {fromDb(-3), "3"},   {fromDb(-2), "2"},
+                          {fromDb(-1), "1"}, {1.0f, "0"},         {fromDb(1), "1"},
+                          {fromDb(2), "2"},  {fromDb(3), "3"}};
   for (const Mark& m : vuMarks) {
     const bool over = m.value > 1.0f;
     c.tick(px, py, a(m.value), 117, 129, 1.6, over ? red : ink);

@@ -7,8 +7,8 @@
 ImageCompare::Result ImageCompare::compare(cairo_surface_t* a, cairo_surface_t* b) {
   Result r{false, 0.0, 0.0};
   const int w = cairo_image_surface_get_width(a), h = cairo_image_surface_get_height(a);
-  if (w != cairo_image_surface_get_width(b) || h != cairo_image_surface_get_height(b) ||
-      w == 0 || h == 0)
+  if (w != cairo_image_surface_get_width(b) || h != cairo_image_surface_get_height(b) || w == 0 ||
+      h == 0)
     return r;
   r.sameSize = true;
   cairo_surface_flush(a);

@@ -11,8 +11,8 @@ class ImageCompare {
  public:
   struct Result {
     bool sameSize;
-    double meanDifference;     // per channel, 0..255
-    double changedFraction;    // pixels with a channel off by more than 48
+    double meanDifference;   // per channel, 0..255
+    double changedFraction;  // pixels with a channel off by more than 48
   };
   static Result compare(cairo_surface_t* a, cairo_surface_t* b);
   static bool acceptable(const Result& r);

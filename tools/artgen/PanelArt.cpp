@@ -47,10 +47,13 @@ struct Box {
   int l, t, r, b;
 };
 const Box kVuBoxes[] = {{14, 79, 76, 93}, {100, 78, 152, 92}, {59, 153, 111, 167}};
-const Box kRmsBoxes[] = {{44, 77, 106, 91},   {143, 76, 195, 90}, {18, 154, 70, 168},
-                         {114, 154, 166, 168}, {208, 154, 260, 168}};
-const Box kPpmBoxes[] = {{14, 79, 76, 93}, {133, 78, 184, 92}, {75, 154, 127, 168},
-                         {188, 154, 240, 168}};
+const Box kRmsBoxes[] = {{44, 77, 106, 91},
+                         {143, 76, 195, 90},
+                         {18, 154, 70, 168},
+                         {114, 154, 166, 168},
+                         {208, 154, 260, 168}};
+const Box kPpmBoxes[] = {
+    {14, 79, 76, 93}, {133, 78, 184, 92}, {75, 154, 127, 168}, {188, 154, 240, 168}};
 const Box kVersion[] = {{290, 86, 400, 100}, {293, 86, 403, 100}, {281, 86, 391, 100}};
 
 const double kOrigins[2][2] = {{12, 18}, {277, 18}};
@@ -65,13 +68,14 @@ void knobScale(Canvas& c, const PanelArt::Knob& k, const Skin& s) {
     for (int i = 0; i <= 10; ++i) {
       const int f = OptionKnobLaw::frame(k.kind, i / 10.0f, frames);
       const bool big = i == 0 || i == 10;
-      c.tick(cx, cy, KnobDial::angle(f), KnobDial::kMarkInner, KnobDial::kMarkOuter - (big ? 0 : 1.5),
-             big ? 1.6 : 1.0, s.text);
+      c.tick(cx, cy, KnobDial::angle(f), KnobDial::kMarkInner,
+             KnobDial::kMarkOuter - (big ? 0 : 1.5), big ? 1.6 : 1.0, s.text);
     }
     const float at[] = {0.0f, k.midValue, 1.0f};
     for (int i = 0; i < 3; ++i) {
       const int f = OptionKnobLaw::frame(k.kind, at[i], frames);
-      if (i == 1) c.tick(cx, cy, KnobDial::angle(f), KnobDial::kMarkInner, KnobDial::kMarkOuter, 1.6, s.text);
+      if (i == 1)
+        c.tick(cx, cy, KnobDial::angle(f), KnobDial::kMarkInner, KnobDial::kMarkOuter, 1.6, s.text);
       c.radialText(k.legends[i], cx, cy, KnobDial::angle(f), KnobDial::kLegendRadius, 7,
                    FontSet::kNarrowBold, s.text);
     }
@@ -84,13 +88,12 @@ void knobScale(Canvas& c, const PanelArt::Knob& k, const Skin& s) {
       // The back-light settings show the colour each one gives the faces.
       c.tick(cx, cy, a, KnobDial::kMarkInner, KnobDial::kMarkOuter, 1.6, s.text);
       const Rgb light = Skin::backLight(i);
-      c.circle(cx + KnobDial::kLegendRadius * std::cos(a), cy - KnobDial::kLegendRadius * std::sin(a),
-               3.2, light);
+      c.circle(cx + KnobDial::kLegendRadius * std::cos(a),
+               cy - KnobDial::kLegendRadius * std::sin(a), 3.2, light);
       continue;
     }
     c.tick(cx, cy, a, KnobDial::kMarkInner, KnobDial::kMarkOuter, 1.6, s.text);
-    c.radialText(k.legends[i], cx, cy, a, KnobDial::kLegendRadius, 7, FontSet::kNarrowBold,
-                 s.text);
+    c.radialText(k.legends[i], cx, cy, a, KnobDial::kLegendRadius, 7, FontSet::kNarrowBold, s.text);
   }
 }
 
@@ -159,7 +162,9 @@ void PanelArt::back(Canvas& c, NeedleLaw::Meter meter) {
   const Knob* k = knobs(meter, &count);
   for (int i = 0; i < count; ++i) knobScale(c, k[i], s);
 
-  const Box* boxes = meter == NeedleLaw::kVu ? kVuBoxes : meter == NeedleLaw::kRms ? kRmsBoxes : kPpmBoxes;
+  const Box* boxes = meter == NeedleLaw::kVu    ? kVuBoxes
+                     : meter == NeedleLaw::kRms ? kRmsBoxes
+                                                : kPpmBoxes;
   const int nBoxes = meter == NeedleLaw::kVu ? 3 : meter == NeedleLaw::kRms ? 5 : 4;
   for (int i = 0; i < nBoxes; ++i)
     c.inset(boxes[i].l, boxes[i].t, boxes[i].r - boxes[i].l, boxes[i].b - boxes[i].t,

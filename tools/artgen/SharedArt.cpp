@@ -143,7 +143,9 @@ void SharedArt::manualButton(Canvas& c) {
     const Rgb face = f == 2 ? rgb(200, 190, 170) : rgb(58, 58, 62);
     c.plate(0, 1, 10, 12, 2, face);
     c.text("?", 5, 7, 9, FontSet::kSansBold,
-           f == 0 ? s.textDim : f == 1 ? s.lamp : rgb(20, 20, 20));
+           f == 0   ? s.textDim
+           : f == 1 ? s.lamp
+                    : rgb(20, 20, 20));
     c.endFrame();
   }
 }

@@ -2,8 +2,8 @@
 
 namespace {
 
-Skin make(Rgb body, Rgb accent, Rgb text, Rgb textDim, Rgb lamp, Rgb face, Rgb faceInk,
-          Rgb faceRed, const char* title) {
+Skin make(Rgb body, Rgb accent, Rgb text, Rgb textDim, Rgb lamp, Rgb face, Rgb faceInk, Rgb faceRed,
+          const char* title) {
   Skin s;
   s.body = body;
   s.bodyLight = shade(body, 1.12);
@@ -28,9 +28,9 @@ const Skin kSkins[] = {
          rgb(255, 214, 60), rgb(8, 8, 9), rgb(246, 246, 246), rgb(230, 60, 40), "PPM"),
 };
 
-const Skin kShared = make(rgb(44, 44, 48), rgb(200, 200, 206), rgb(224, 224, 228),
-                          rgb(140, 140, 148), rgb(255, 190, 70), rgb(20, 20, 22),
-                          rgb(230, 230, 230), rgb(220, 40, 30), "");
+const Skin kShared =
+    make(rgb(44, 44, 48), rgb(200, 200, 206), rgb(224, 224, 228), rgb(140, 140, 148),
+         rgb(255, 190, 70), rgb(20, 20, 22), rgb(230, 230, 230), rgb(220, 40, 30), "");
 
 }  // namespace
 

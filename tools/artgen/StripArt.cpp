@@ -35,9 +35,11 @@ void StripArt::label(Canvas& c, NeedleLaw::Meter m) {
   const double x1 = 17, y1 = 2, x2 = 523, y2 = 35;
   cairo_move_to(cr, x1 + 2, y1);
   cairo_line_to(cr, x2 - 1, y1);
-  for (int k = 0; k <= 8; ++k) cairo_line_to(cr, x2 - ((k % 2) ? 2.5 : 0.5), y1 + (y2 - y1) * k / 8);
+  for (int k = 0; k <= 8; ++k)
+    cairo_line_to(cr, x2 - ((k % 2) ? 2.5 : 0.5), y1 + (y2 - y1) * k / 8);
   cairo_line_to(cr, x1 + 1, y2);
-  for (int k = 8; k >= 0; --k) cairo_line_to(cr, x1 + ((k % 2) ? 2.5 : 0.0), y1 + (y2 - y1) * k / 8);
+  for (int k = 8; k >= 0; --k)
+    cairo_line_to(cr, x1 + ((k % 2) ? 2.5 : 0.0), y1 + (y2 - y1) * k / 8);
   cairo_close_path(cr);
   cairo_set_source_rgb(cr, 0.93, 0.90, 0.80);
   cairo_fill_preserve(cr);

@@ -80,6 +80,7 @@ int main(int argc, char** argv) {
   const std::string mode = argv[i];
   if (mode == "--out" && i + 2 == argc) return writeAll(argv[i + 1]);
   if (mode == "--check" && i + 2 == argc) return checkAll(argv[i + 1]);
-  if (mode == "--sheet" && i + 3 == argc) return ContactSheet::write(argv[i + 1], argv[i + 2]) ? 0 : 1;
+  if (mode == "--sheet" && i + 3 == argc)
+    return ContactSheet::write(argv[i + 1], argv[i + 2]) ? 0 : 1;
   return usage();
 }

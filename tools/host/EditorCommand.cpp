@@ -119,8 +119,10 @@ int EditorCommand::run(const std::vector<std::string>& args, std::ostream& out, 
       if (ok) session.idleFor(v[0]);
     } else if (a == "--click" || a == "--right-click" || a == "--double-click") {
       ok = numbers(value, 2, v);
-      if (ok && a == "--double-click") session.doubleClick(v[0], v[1]);
-      else if (ok) session.click(v[0], v[1], a == "--click" ? EditorWindow::kLeft : EditorWindow::kRight);
+      if (ok && a == "--double-click")
+        session.doubleClick(v[0], v[1]);
+      else if (ok)
+        session.click(v[0], v[1], a == "--click" ? EditorWindow::kLeft : EditorWindow::kRight);
     } else if (a == "--drag") {
       ok = numbers(value, 4, v);
       if (ok) session.drag(v[0], v[1], v[2], v[3]);
@@ -163,7 +165,8 @@ int EditorCommand::run(const std::vector<std::string>& args, std::ostream& out, 
           err << "vsthost: " << error << "\n";
           return HostTool::kFileError;
         }
-        if (plugin.setChunk(chunk) == 0) err << "vsthost: note: the plug-in answered 0 to the chunk\n";
+        if (plugin.setChunk(chunk) == 0)
+          err << "vsthost: note: the plug-in answered 0 to the chunk\n";
         session.idleFor(EditorSession::kIdleIntervalMs * 3);
       }
     } else if (a == "--screenshot") {
@@ -176,7 +179,8 @@ int EditorCommand::run(const std::vector<std::string>& args, std::ostream& out, 
       ok = false;
     }
     if (!ok) {
-      err << "vsthost: bad editor action \"" << a << (value.empty() ? "" : " " + value) << "\"\n\n" << usage();
+      err << "vsthost: bad editor action \"" << a << (value.empty() ? "" : " " + value) << "\"\n\n"
+          << usage();
       return HostTool::kUsage;
     }
     ++i;

@@ -33,8 +33,8 @@ bool EditorSession::open(std::string* error) {
   // Hosts ask again after opening: the editor may have changed its size.
   rect = nullptr;
   plugin_.dispatch(vst::effEditGetRect, 0, 0, &rect);
-  if (rect != nullptr && (rect->right - rect->left != window_.width() ||
-                          rect->bottom - rect->top != window_.height()))
+  if (rect != nullptr &&
+      (rect->right - rect->left != window_.width() || rect->bottom - rect->top != window_.height()))
     window_.resize(rect->right - rect->left, rect->bottom - rect->top);
   idleFor(50);
   return true;

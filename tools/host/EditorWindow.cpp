@@ -77,8 +77,8 @@ EditorWindow::~EditorWindow() {
   delete native_;
 }
 
-bool EditorWindow::create(int32_t width, int32_t height, const std::string& title, std::string* error,
-                          bool mapped) {
+bool EditorWindow::create(int32_t width, int32_t height, const std::string& title,
+                          std::string* error, bool mapped) {
   WNDCLASSW wc{};
   wc.lpfnWndProc = windowProc;
   wc.hInstance = GetModuleHandleW(nullptr);
@@ -86,8 +86,8 @@ bool EditorWindow::create(int32_t width, int32_t height, const std::string& titl
   wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
   RegisterClassW(&wc);
   const DWORD style = WS_POPUP | WS_CLIPCHILDREN | (mapped ? WS_VISIBLE : 0);
-  native_->hwnd = CreateWindowExW(0, kClassName, fs::widen(title).c_str(), style, 0, 0, width, height,
-                                  nullptr, nullptr, wc.hInstance, nullptr);
+  native_->hwnd = CreateWindowExW(0, kClassName, fs::widen(title).c_str(), style, 0, 0, width,
+                                  height, nullptr, nullptr, wc.hInstance, nullptr);
   if (native_->hwnd == nullptr) {
     if (error) *error = "cannot create a window";
     return false;
@@ -146,11 +146,15 @@ void EditorWindow::moveTo(int32_t x, int32_t y) {
 }
 
 void EditorWindow::press(Button button) {
-  send(button == kLeft ? MOUSEEVENTF_LEFTDOWN : button == kRight ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_MIDDLEDOWN);
+  send(button == kLeft    ? MOUSEEVENTF_LEFTDOWN
+       : button == kRight ? MOUSEEVENTF_RIGHTDOWN
+                          : MOUSEEVENTF_MIDDLEDOWN);
 }
 
 void EditorWindow::release(Button button) {
-  send(button == kLeft ? MOUSEEVENTF_LEFTUP : button == kRight ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_MIDDLEUP);
+  send(button == kLeft    ? MOUSEEVENTF_LEFTUP
+       : button == kRight ? MOUSEEVENTF_RIGHTUP
+                          : MOUSEEVENTF_MIDDLEUP);
 }
 
 void EditorWindow::wheel(int32_t notches) {
@@ -213,11 +217,10 @@ bool EditorWindow::pressKey(const std::string& name) {
     WORD vk;
     bool extended;
   };
-  static const Named kKeys[] = {{"Return", VK_RETURN, false}, {"Escape", VK_ESCAPE, false},
-                                {"Tab", VK_TAB, false},       {"BackSpace", VK_BACK, false},
-                                {"Delete", VK_DELETE, true},  {"Left", VK_LEFT, true},
-                                {"Right", VK_RIGHT, true},    {"Home", VK_HOME, true},
-                                {"End", VK_END, true}};
+  static const Named kKeys[] = {
+      {"Return", VK_RETURN, false},  {"Escape", VK_ESCAPE, false}, {"Tab", VK_TAB, false},
+      {"BackSpace", VK_BACK, false}, {"Delete", VK_DELETE, true},  {"Left", VK_LEFT, true},
+      {"Right", VK_RIGHT, true},     {"Home", VK_HOME, true},      {"End", VK_END, true}};
   for (const Named& k : kKeys) {
     if (name != k.name) continue;
     const DWORD extended = k.extended ? KEYEVENTF_EXTENDEDKEY : 0;
@@ -280,13 +283,15 @@ bool writePng(const std::string& path, const Screenshot& image) {
       SUCCEEDED(stream->InitializeFromFilename(fs::widen(path).c_str(), GENERIC_WRITE)) &&
       SUCCEEDED(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, &encoder)) &&
       SUCCEEDED(encoder->Initialize(stream, WICBitmapEncoderNoCache)) &&
-      SUCCEEDED(encoder->CreateNewFrame(&frame, nullptr)) && SUCCEEDED(frame->Initialize(nullptr)) &&
+      SUCCEEDED(encoder->CreateNewFrame(&frame, nullptr)) &&
+      SUCCEEDED(frame->Initialize(nullptr)) &&
       SUCCEEDED(frame->SetSize(static_cast<UINT>(image.width), static_cast<UINT>(image.height)))) {
     WICPixelFormatGUID format = GUID_WICPixelFormat32bppBGRA;
     frame->SetPixelFormat(&format);
     std::vector<uint8_t> bgra(image.rgba);
     for (size_t i = 0; i + 3 < bgra.size(); i += 4) std::swap(bgra[i], bgra[i + 2]);
-    ok = SUCCEEDED(frame->WritePixels(static_cast<UINT>(image.height), static_cast<UINT>(image.width) * 4,
+    ok = SUCCEEDED(frame->WritePixels(static_cast<UINT>(image.height),
+                                      static_cast<UINT>(image.width) * 4,
                                       static_cast<UINT>(bgra.size()), bgra.data())) &&
          SUCCEEDED(frame->Commit()) && SUCCEEDED(encoder->Commit());
   }
@@ -329,8 +334,8 @@ EditorWindow::~EditorWindow() {
   delete native_;
 }
 
-bool EditorWindow::create(int32_t width, int32_t height, const std::string& title, std::string* error,
-                          bool mapped) {
+bool EditorWindow::create(int32_t width, int32_t height, const std::string& title,
+                          std::string* error, bool mapped) {
   native_->display = XOpenDisplay(nullptr);
   if (native_->display == nullptr) {
     if (error) *error = "cannot open the X display (is DISPLAY set?)";
@@ -462,12 +467,14 @@ KeyCode spareKeyCode(Display* d, const std::map<KeySym, KeyCode>& used) {
   int maxCode = 0;
   XDisplayKeycodes(d, &minCode, &maxCode);
   int perCode = 0;
-  KeySym* syms = XGetKeyboardMapping(d, static_cast<KeyCode>(minCode), maxCode - minCode + 1, &perCode);
+  KeySym* syms =
+      XGetKeyboardMapping(d, static_cast<KeyCode>(minCode), maxCode - minCode + 1, &perCode);
   if (syms == nullptr) return 0;
   KeyCode found = 0;
   for (int code = maxCode; code >= minCode && found == 0; --code) {
     bool empty = true;
-    for (int k = 0; k < perCode; ++k) empty = empty && syms[(code - minCode) * perCode + k] == NoSymbol;
+    for (int k = 0; k < perCode; ++k)
+      empty = empty && syms[(code - minCode) * perCode + k] == NoSymbol;
     bool taken = false;
     for (const auto& u : used) taken = taken || u.second == code;
     if (empty && !taken) found = static_cast<KeyCode>(code);
@@ -574,7 +581,8 @@ uintptr_t EditorWindow::childWindow() const {
 }
 
 bool writePng(const std::string& path, const Screenshot& image) {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, image.width, image.height);
+  cairo_surface_t* surface =
+      cairo_image_surface_create(CAIRO_FORMAT_RGB24, image.width, image.height);
   const int stride = cairo_image_surface_get_stride(surface);
   uint8_t* data = cairo_image_surface_get_data(surface);
   for (int32_t y = 0; y < image.height; ++y) {

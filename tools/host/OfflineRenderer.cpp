@@ -27,8 +27,9 @@ AudioBuffer OfflineRenderer::render(PluginInstance& plugin, const AudioBuffer& i
   for (size_t i = 0; i < ins; ++i) inPtrs[i] = inScratch[i].data();
   for (size_t o = 0; o < outs; ++o) outPtrs[o] = outScratch[o].data();
 
-  std::stable_sort(changes.begin(), changes.end(),
-                   [](const ParameterChange& a, const ParameterChange& b) { return a.frame < b.frame; });
+  std::stable_sort(
+      changes.begin(), changes.end(),
+      [](const ParameterChange& a, const ParameterChange& b) { return a.frame < b.frame; });
   size_t next = 0;
   for (size_t pos = 0; pos < frames;) {
     for (; next < changes.size() && changes[next].frame <= pos; ++next)

@@ -66,22 +66,16 @@ intptr_t PluginInstance::answer(bool effectWasNull, int32_t opcode, int32_t inde
   ++callCounts_[opcode];
   if (logCalls_) calls_.push_back({opcode, index, value, opt, effectWasNull, constructing_});
   switch (opcode) {
-    case vst::audioMasterVersion:
-      return hostVersion_;
-    case vst::audioMasterAutomate:
-      automation_.push_back({index, opt});
-      return 0;
+    case vst::audioMasterVersion: return hostVersion_;
+    case vst::audioMasterAutomate: automation_.push_back({index, opt}); return 0;
     case vst::audioMasterPinConnected: {
       const auto& pins = value ? outputPins_ : inputPins_;
       auto it = pins.find(index);
       return it == pins.end() ? 0 : it->second;
     }
-    case vst::audioMasterGetOutputLatency:
-      return outputLatency_;
-    case vst::audioMasterGetSampleRate:
-      return static_cast<intptr_t>(sampleRate_);
-    case vst::audioMasterGetBlockSize:
-      return blockSize_;
+    case vst::audioMasterGetOutputLatency: return outputLatency_;
+    case vst::audioMasterGetSampleRate: return static_cast<intptr_t>(sampleRate_);
+    case vst::audioMasterGetBlockSize: return blockSize_;
     case vst::audioMasterSizeWindow:
       windowSizes_.push_back({index, static_cast<int32_t>(value)});
       return sizeWindowAnswer_;
@@ -89,8 +83,7 @@ intptr_t PluginInstance::answer(bool effectWasNull, int32_t opcode, int32_t inde
     case vst::audioMasterEndEdit:
       edits_.push_back({opcode == vst::audioMasterBeginEdit, index});
       return 1;
-    default:
-      return 0;
+    default: return 0;
   }
 }
 

@@ -48,10 +48,8 @@ float readSample(const uint8_t* p, uint16_t format, uint16_t bits) {
     return static_cast<float>(d);
   }
   switch (bits) {
-    case 8:
-      return (static_cast<int>(p[0]) - 128) / 128.0f;
-    case 16:
-      return static_cast<int16_t>(le16(p)) / 32768.0f;
+    case 8: return (static_cast<int>(p[0]) - 128) / 128.0f;
+    case 16: return static_cast<int16_t>(le16(p)) / 32768.0f;
     case 24: {
       // Sign-extend through the top byte of a 32-bit word.
       uint32_t u = static_cast<uint32_t>(p[0]) << 8 | static_cast<uint32_t>(p[1]) << 16 |
@@ -59,8 +57,7 @@ float readSample(const uint8_t* p, uint16_t format, uint16_t bits) {
       int32_t v = static_cast<int32_t>(u) >> 8;
       return static_cast<float>(v / 8388608.0);
     }
-    default:
-      return static_cast<float>(static_cast<int32_t>(le32(p)) / 2147483648.0);
+    default: return static_cast<float>(static_cast<int32_t>(le32(p)) / 2147483648.0);
   }
 }
 
@@ -203,9 +200,7 @@ std::vector<uint8_t> WavFile::encode(const AudioBuffer& audio, SampleFormat form
       const std::vector<float>& ch = audio.channels[c];
       float x = f < ch.size() ? ch[f] : 0.0f;
       switch (format) {
-        case SampleFormat::Pcm16:
-          p = put16(p, static_cast<uint32_t>(quantize(x, 32768.0)));
-          break;
+        case SampleFormat::Pcm16: p = put16(p, static_cast<uint32_t>(quantize(x, 32768.0))); break;
         case SampleFormat::Pcm24: {
           uint32_t v = static_cast<uint32_t>(quantize(x, 8388608.0));
           p = put16(p, v & 0xFFFF);

@@ -11,8 +11,8 @@
 #include "gui/toolkit/CFrame.h"
 #include "platform/Registry.h"
 #include "tests/gui/ImageCompare.h"
-#include "tests/gui/editor/EditorScene.h"
 #include "tests/gui/TestDisplay.h"
+#include "tests/gui/editor/EditorScene.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

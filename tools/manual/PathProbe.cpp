@@ -9,6 +9,7 @@
 
 int main() {
   const std::string manual = ManualLauncher::readManualPath();
-  std::printf("manual=%s\nfont=%s\n", manual.c_str(), ZTKCoreTextFont::fontFilePathFromRegistry().c_str());
+  std::printf("manual=%s\nfont=%s\n", manual.c_str(),
+              ZTKCoreTextFont::fontFilePathFromRegistry().c_str());
   return manual.empty() ? 1 : 0;
 }

@@ -77,8 +77,10 @@ std::string display(std::function<void(char*)> f) {
 
 std::string frequency(double hz) {
   char text[64];
-  if (hz < 1000.0) std::snprintf(text, sizeof(text), "%.0f Hz", hz);
-  else std::snprintf(text, sizeof(text), "%.4g kHz", hz / 1000.0);
+  if (hz < 1000.0)
+    std::snprintf(text, sizeof(text), "%.0f Hz", hz);
+  else
+    std::snprintf(text, sizeof(text), "%.4g kHz", hz / 1000.0);
   return text;
 }
 
@@ -97,7 +99,8 @@ VuStep vuStep(float integration, float type) {
   m.reset();
   const double amplitude = std::pow(10.0, -18.0 / 20.0);
   std::vector<double> trace;
-  m.feed(sine(rate, 1000.0, amplitude, 3000.0), 48, [&] { trace.push_back(m.now(VUmeter::kNeedle)); });
+  m.feed(sine(rate, 1000.0, amplitude, 3000.0), 48,
+         [&] { trace.push_back(m.now(VUmeter::kNeedle)); });
   double final = 0.0;
   for (size_t i = trace.size() - 500; i < trace.size(); ++i) final += trace[i];
   final /= 500.0;
@@ -172,7 +175,8 @@ PeakRange truePeak(double rate, double freq, bool precise) {
     std::vector<float> x = sine(rate, freq, 1.0, 30.0, p * M_PI / 32.0);
     const size_t fade = static_cast<size_t>(rate * 0.01);
     for (size_t i = 0; i < fade; ++i)
-      x[i] = static_cast<float>(x[i] * (0.5 - 0.5 * std::cos(M_PI * static_cast<double>(i) / fade)));
+      x[i] =
+          static_cast<float>(x[i] * (0.5 - 0.5 * std::cos(M_PI * static_cast<double>(i) / fade)));
     double top = 0.0;
     m.feed(x, 64, [&] { top = std::max(top, m.now(MeterEngine::kLevel)); });
     r.low = std::min(r.low, dB(top));
@@ -216,9 +220,10 @@ int main(int argc, char** argv) {
 
   // VU.
   std::fprintf(out, "### Measured: VU meter {#measured-vu}\n\n");
-  std::fprintf(out, "1 kHz sine at the reference level, from rest, 48 kHz. "
-                    "IEC 60268-17 asks for 99 %% of the final deflection in 300 ms (±10 %%) "
-                    "and an overshoot of 1 to 1.5 %%.\n\n");
+  std::fprintf(out,
+               "1 kHz sine at the reference level, from rest, 48 kHz. "
+               "IEC 60268-17 asks for 99 %% of the final deflection in 300 ms (±10 %%) "
+               "and an overshoot of 1 to 1.5 %%.\n\n");
   std::fprintf(out, "| VU TYPE | INTEGRATION | time to 99 %% | overshoot | steady reading |\n");
   std::fprintf(out, "|---|---|---|---|---|\n");
   for (float type : {0.0f, 1.0f}) {
@@ -252,9 +257,10 @@ int main(int argc, char** argv) {
   } types[] = {{"Type I", -1.0, -2.0, 20.0, 1.5}, {"Type II", -2.5, -4.0, 24.0, 2.8}};
   open("standards-ppm.md");
   std::fprintf(out, "\n### Measured: PPM {#measured-ppm}\n\n");
-  std::fprintf(out, "5 kHz tone bursts against the steady tone, and the fall after the tone "
-                    "stops, 48 kHz. The settings are the knob positions nearest to each "
-                    "type's figures.\n\n");
+  std::fprintf(out,
+               "5 kHz tone bursts against the steady tone, and the fall after the tone "
+               "stops, 48 kHz. The settings are the knob positions nearest to each "
+               "type's figures.\n\n");
   std::fprintf(out, "| target | INTEGRATION | FALLBACK | 10 ms burst | 5 ms burst | fall |\n");
   std::fprintf(out, "|---|---|---|---|---|---|\n");
   for (const Type& t : types) {
@@ -281,7 +287,9 @@ int main(int argc, char** argv) {
         display([&](char* s) { shown.getParameterDisplay(params::kPpmAttack, s); });
     const std::string rt =
         display([&](char* s) { shown.getParameterDisplay(params::kPpmReturn, s); });
-    std::fprintf(out, "| %s (asks %.1f dB, %.1f dB, %.0f dB in %.1f s) | %s | %s | %+.2f dB | %+.2f dB | %.0f dB in %.2f s |\n",
+    std::fprintf(out,
+                 "| %s (asks %.1f dB, %.1f dB, %.0f dB in %.1f s) | %s | %s | %+.2f dB | %+.2f dB "
+                 "| %.0f dB in %.2f s |\n",
                  t.name, t.burst10, t.burst5, t.fallDb, t.fallSeconds, at.c_str(), rt.c_str(),
                  f.burst10, f.burst5, t.fallDb, f.fallSeconds);
   }
@@ -292,33 +300,35 @@ int main(int argc, char** argv) {
   // True peak.
   open("standards-true-peak.md");
   std::fprintf(out, "\n### Measured: true peak {#measured-true-peak}\n\n");
-  std::fprintf(out, "Full-scale sine (true peak 0.0 dB), lowest and highest reading over 16 "
-                    "phases, with MEASURE on digital peak and on true peak (frequencies at a "
-                    "quarter, a sixth and an eighth of the sample rate put the samples "
-                    "furthest from the peaks). EBU Tech 3341 asks "
-                    "a true-peak reading within +0.2 / -0.4 dB.\n\n");
+  std::fprintf(out,
+               "Full-scale sine (true peak 0.0 dB), lowest and highest reading over 16 "
+               "phases, with MEASURE on digital peak and on true peak (frequencies at a "
+               "quarter, a sixth and an eighth of the sample rate put the samples "
+               "furthest from the peaks). EBU Tech 3341 asks "
+               "a true-peak reading within +0.2 / -0.4 dB.\n\n");
   std::fprintf(out, "| sample rate | frequency | digital peak | true peak |\n|---|---|---|---|\n");
   for (double rate : {44100.0, 48000.0, 96000.0, 192000.0}) {
     // Fractions of the rate fix the phase of the samples against the peaks:
     // the worst cases for a meter that reads the samples alone.
     for (double freq : {997.0, rate / 8.0, rate / 6.0, rate / 4.0}) {
       const PeakRange off = truePeak(rate, freq, false), on = truePeak(rate, freq, true);
-      std::fprintf(out, "| %.1f kHz | %s | %+.2f to %+.2f dB | %+.2f to %+.2f dB |\n", rate / 1000.0,
-                   frequency(freq).c_str(),
-                   off.low, off.high, on.low, on.high);
+      std::fprintf(out, "| %.1f kHz | %s | %+.2f to %+.2f dB | %+.2f to %+.2f dB |\n",
+                   rate / 1000.0, frequency(freq).c_str(), off.low, off.high, on.low, on.high);
     }
   }
 
   // RMS.
   open("standards-rms.md");
   std::fprintf(out, "\n### Measured: RMS {#measured-rms}\n\n");
-  std::fprintf(out, "Steady signals at 48 kHz, reference 0.0 dBFS, two seconds with the "
-                    "factory RMS INTEGRATION (1 s). AES17 gives a full-scale sine 0 dB and a "
-                    "full-scale square wave +3.01 dB.\n\n");
+  std::fprintf(out,
+               "Steady signals at 48 kHz, reference 0.0 dBFS, two seconds with the "
+               "factory RMS INTEGRATION (1 s). AES17 gives a full-scale sine 0 dB and a "
+               "full-scale square wave +3.01 dB.\n\n");
   std::fprintf(out, "| signal | RMS needle |\n|---|---|\n");
   std::vector<float> square = sine(48000.0, 1000.0, 1.0, 2000.0);
   for (float& v : square) v = v >= 0.0f ? 1.0f : -1.0f;
-  std::fprintf(out, "| 997 Hz sine, 0 dBFS peak | %+.2f dB |\n", rmsReading(sine(48000.0, 997.0, 1.0, 2000.0)));
+  std::fprintf(out, "| 997 Hz sine, 0 dBFS peak | %+.2f dB |\n",
+               rmsReading(sine(48000.0, 997.0, 1.0, 2000.0)));
   std::fprintf(out, "| 997 Hz sine, -20 dBFS peak | %+.2f dB |\n",
                rmsReading(sine(48000.0, 997.0, 0.1, 2000.0)));
   std::fprintf(out, "| 1 kHz square wave, 0 dBFS | %+.2f dB |\n", rmsReading(square));

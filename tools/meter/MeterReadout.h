@@ -8,10 +8,10 @@ class Templete;
 
 struct MeterReadout {
   MeterType meterType = MeterType::kVU;
-  double value[2] = {};    // VU needle or RMS/PPM level (1.0 = reference)
+  double value[2] = {};  // VU needle or RMS/PPM level (1.0 = reference)
   double hold[2] = {};
   double meanSquare[2] = {};  // 0 but for the RMS meter
-  double over[2] = {};     // 1 over now, 0 over earlier, -1 never
+  double over[2] = {};        // 1 over now, 0 over earlier, -1 never
 
   static MeterReadout take(Templete& effect, double fraction);
   // Decibels relative to the reference; -inf for silence.

@@ -104,9 +104,12 @@ int MeterTool::run(const std::vector<std::string>& args, std::ostream& out, std:
     } else if (a == "--csv" && value(&v)) {
       o.csv = v;
     } else if (a == "--meter" && value(&v)) {
-      if (v == "vu") o.meter = MeterType::kVU;
-      else if (v == "rms") o.meter = MeterType::kRMS;
-      else if (v == "ppm") o.meter = MeterType::kPPM;
+      if (v == "vu")
+        o.meter = MeterType::kVU;
+      else if (v == "rms")
+        o.meter = MeterType::kRMS;
+      else if (v == "ppm")
+        o.meter = MeterType::kPPM;
       else {
         err << "unknown meter '" << v << "' (vu, rms or ppm)\n";
         return 2;
@@ -145,8 +148,9 @@ int MeterTool::run(const std::vector<std::string>& args, std::ostream& out, std:
   }
 
   std::string error;
-  std::unique_ptr<SoundSource> source =
-      o.in.empty() ? SoundSource::generate(o.generate, o.rate, &error) : SoundSource::openFile(o.in, &error);
+  std::unique_ptr<SoundSource> source = o.in.empty()
+                                            ? SoundSource::generate(o.generate, o.rate, &error)
+                                            : SoundSource::openFile(o.in, &error);
   if (source == nullptr) {
     err << error << "\n";
     return 5;
@@ -163,10 +167,12 @@ int MeterTool::run(const std::vector<std::string>& args, std::ostream& out, std:
   }
 
   std::unique_ptr<Templete> effect(new Templete(offlineHost));
-  effect->dispatcher(vst::effSetSampleRate, 0, 0, nullptr, static_cast<float>(source->sampleRate()));
+  effect->dispatcher(vst::effSetSampleRate, 0, 0, nullptr,
+                     static_cast<float>(source->sampleRate()));
   effect->dispatcher(vst::effSetBlockSize, 0, o.block, nullptr, 0.0f);
   effect->setParameter(params::kMeter, static_cast<float>(static_cast<int>(o.meter)) * 0.5f);
-  for (const auto& s : o.sets) effect->setParameter(s.first < 0 ? preciseIndex(o.meter) : s.first, s.second);
+  for (const auto& s : o.sets)
+    effect->setParameter(s.first < 0 ? preciseIndex(o.meter) : s.first, s.second);
   effect->dispatcher(vst::effMainsChanged, 0, 1, nullptr, 0.0f);
 
   static const char* const kNames[] = {"VU", "RMS", "PPM"};
@@ -176,11 +182,14 @@ int MeterTool::run(const std::vector<std::string>& args, std::ostream& out, std:
         << (effect->getParameter(params::kLRMS) >= 0.5f ? "mid/side" : "left/right")
         << ", levels in dB relative to the reference"
         << (rms ? "; RMS as the panel shows it (sqrt(mean square) x 1.4142)" : "") << "\n";
-    out << "  time    left   hold   right   hold" << (rms ? "  L rms  R rms" : "") << "  over L/R\n";
+    out << "  time    left   hold   right   hold" << (rms ? "  L rms  R rms" : "")
+        << "  over L/R\n";
   }
 
-  const bool progress = isatty(2) && source->totalFrames() > static_cast<int64_t>(source->sampleRate() * 30);
-  std::vector<float> inL(static_cast<size_t>(o.block)), inR(inL.size()), outL(inL.size()), outR(inL.size());
+  const bool progress =
+      isatty(2) && source->totalFrames() > static_cast<int64_t>(source->sampleRate() * 30);
+  std::vector<float> inL(static_cast<size_t>(o.block)), inR(inL.size()), outL(inL.size()),
+      outR(inL.size());
   const double framesPerReading = o.intervalMs * 0.001 * source->sampleRate();
   double nextReading = framesPerReading;
   int64_t done = 0;
@@ -197,8 +206,10 @@ int MeterTool::run(const std::vector<std::string>& args, std::ostream& out, std:
       const MeterReadout r = MeterReadout::take(*effect, 1.0);
       const double t = static_cast<double>(done) / source->sampleRate();
       if (!o.quiet) {
-        out << std::fixed << std::setprecision(2) << std::setw(6) << t << "  " << dbText(MeterReadout::toDb(r.value[0]))
-            << " " << dbText(MeterReadout::toDb(r.hold[0])) << "  " << dbText(MeterReadout::toDb(r.value[1])) << " "
+        out << std::fixed << std::setprecision(2) << std::setw(6) << t << "  "
+            << dbText(MeterReadout::toDb(r.value[0])) << " "
+            << dbText(MeterReadout::toDb(r.hold[0])) << "  "
+            << dbText(MeterReadout::toDb(r.value[1])) << " "
             << dbText(MeterReadout::toDb(r.hold[1]));
         if (rms)
           out << " " << dbText(MeterReadout::rmsReadingDb(r.meanSquare[0])) << " "
@@ -206,21 +217,26 @@ int MeterTool::run(const std::vector<std::string>& args, std::ostream& out, std:
         out << "  " << overText(r.over[0]) << "/" << overText(r.over[1]) << "\n";
       }
       if (csv) {
-        csv << std::setprecision(6) << t << "," << kNames[static_cast<int>(o.meter)] << "," << MeterReadout::toDb(r.value[0]) << ","
-            << MeterReadout::toDb(r.hold[0]) << "," << MeterReadout::toDb(r.value[1]) << ","
-            << MeterReadout::toDb(r.hold[1]) << ",";
-        if (rms) csv << MeterReadout::rmsReadingDb(r.meanSquare[0]) << "," << MeterReadout::rmsReadingDb(r.meanSquare[1]);
-        else csv << ",";
+        csv << std::setprecision(6) << t << "," << kNames[static_cast<int>(o.meter)] << ","
+            << MeterReadout::toDb(r.value[0]) << "," << MeterReadout::toDb(r.hold[0]) << ","
+            << MeterReadout::toDb(r.value[1]) << "," << MeterReadout::toDb(r.hold[1]) << ",";
+        if (rms)
+          csv << MeterReadout::rmsReadingDb(r.meanSquare[0]) << ","
+              << MeterReadout::rmsReadingDb(r.meanSquare[1]);
+        else
+          csv << ",";
         csv << "," << r.over[0] << "," << r.over[1] << "\n";
       }
     }
     if (progress) {
-      const int percent = static_cast<int>(100 * done / std::max<int64_t>(1, source->totalFrames()));
+      const int percent =
+          static_cast<int>(100 * done / std::max<int64_t>(1, source->totalFrames()));
       if (percent != lastPercent) {
         lastPercent = percent;
         const int bar = percent * 40 / 100;
-        err << "\r[" << std::string(static_cast<size_t>(bar), '#') << std::string(static_cast<size_t>(40 - bar), ' ')
-            << "] " << std::setw(3) << percent << "%" << std::flush;
+        err << "\r[" << std::string(static_cast<size_t>(bar), '#')
+            << std::string(static_cast<size_t>(40 - bar), ' ') << "] " << std::setw(3) << percent
+            << "%" << std::flush;
       }
     }
   }

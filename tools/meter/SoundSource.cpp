@@ -73,7 +73,8 @@ vsthost::AudioBuffer programme(double rate) {
     const size_t n = static_cast<size_t>(seconds * rate);
     const size_t at = audio.channels[0].size();
     for (size_t i = 0; i < n; ++i) {
-      const float s = static_cast<float>(std::sin(2.0 * M_PI * freq * static_cast<double>(at + i) / rate));
+      const float s =
+          static_cast<float>(std::sin(2.0 * M_PI * freq * static_cast<double>(at + i) / rate));
       audio.channels[0].push_back(std::clamp(dbToGain(db) * s, -1.0f, 1.0f));
       audio.channels[1].push_back(std::clamp(dbToGain(rightDb) * s, -1.0f, 1.0f));
     }

@@ -6,14 +6,16 @@ namespace {
 
 CRect surfaceBounds(cairo_surface_t* surface) {
   if (cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_IMAGE)
-    return CRect(0, 0, cairo_image_surface_get_width(surface), cairo_image_surface_get_height(surface));
+    return CRect(0, 0, cairo_image_surface_get_width(surface),
+                 cairo_image_surface_get_height(surface));
   return CRect(0, 0, 32767, 32767);
 }
 
 }  // namespace
 
 CairoDrawContext::CairoDrawContext(cairo_surface_t* surface)
-    : CDrawContext(surfaceBounds(surface)), surface_(cairo_surface_reference(surface)),
+    : CDrawContext(surfaceBounds(surface)),
+      surface_(cairo_surface_reference(surface)),
       cr_(cairo_create(surface)) {}
 
 CairoDrawContext::~CairoDrawContext() {

@@ -63,7 +63,7 @@ CairoFontOptions textOptions(bool antialias) {
 
 struct SystemFace {
   cairo_font_face_t* face = nullptr;  // the cache's reference, kept to the end
-  CairoFont::Metrics unit;  // at one pixel per em
+  CairoFont::Metrics unit;            // at one pixel per em
 };
 
 SystemFace findSystemFace(const std::string& name, bool bold, bool italic) {
@@ -115,7 +115,8 @@ CairoFont::Metrics scaled(const CairoFont::Metrics& unit, CCoord size) {
 
 IPlatformFont* IPlatformFont::create(const char* name, CCoord size, int32_t style) {
   if (name == nullptr || size <= 0) return nullptr;
-  const SystemFace face = findSystemFace(name, (style & kBoldFace) != 0, (style & kItalicFace) != 0);
+  const SystemFace face =
+      findSystemFace(name, (style & kBoldFace) != 0, (style & kItalicFace) != 0);
   if (face.face == nullptr) return nullptr;
   return new CairoFont(CairoFontFace(cairo_font_face_reference(face.face)), size,
                        scaled(face.unit, size));
@@ -152,7 +153,8 @@ CairoFontFace CairoFont::faceFromMemory(const uint8_t* data, size_t size, bool b
                                         Metrics* unitMetrics) {
   if (data == nullptr || size == 0 || freeType() == nullptr) return nullptr;
   FT_Face ftFace = nullptr;
-  if (FT_New_Memory_Face(freeType(), data, static_cast<FT_Long>(size), 0, &ftFace) != 0) return nullptr;
+  if (FT_New_Memory_Face(freeType(), data, static_cast<FT_Long>(size), 0, &ftFace) != 0)
+    return nullptr;
   if (unitMetrics != nullptr) *unitMetrics = measure(ftFace, 1.0);
   return wrapFace(FreeTypeFace(ftFace), bold, italic);
 }

@@ -38,8 +38,8 @@ class CairoFont : public IPlatformFont, public IFontPainter {
   static Metrics measure(FT_Face face, CCoord size);
   // A cairo face over a FreeType face made from memory that must outlive it;
   // bold and oblique are synthesised when asked. Null on failure.
-  static CairoFontFace faceFromMemory(const uint8_t* data, size_t size, bool bold,
-                                      bool italic, Metrics* unitMetrics);
+  static CairoFontFace faceFromMemory(const uint8_t* data, size_t size, bool bold, bool italic,
+                                      Metrics* unitMetrics);
   // Draws or measures with any cairo face.
   static void show(CairoDrawContext* context, cairo_font_face_t* face, CCoord size,
                    const char* utf8, const CPoint& deviceOrigin, bool antialias);

@@ -15,7 +15,9 @@ using CairoSurface =
 using CairoContext = std::unique_ptr<cairo_t, CairoDestroy<cairo_t, cairo_destroy>>;
 using CairoFontFace =
     std::unique_ptr<cairo_font_face_t, CairoDestroy<cairo_font_face_t, cairo_font_face_destroy>>;
-using CairoFontOptions = std::unique_ptr<cairo_font_options_t,
-                                         CairoDestroy<cairo_font_options_t, cairo_font_options_destroy>>;
-using CairoScaledFont = std::unique_ptr<cairo_scaled_font_t,
-                                        CairoDestroy<cairo_scaled_font_t, cairo_scaled_font_destroy>>;
+using CairoFontOptions =
+    std::unique_ptr<cairo_font_options_t,
+                    CairoDestroy<cairo_font_options_t, cairo_font_options_destroy>>;
+using CairoScaledFont =
+    std::unique_ptr<cairo_scaled_font_t,
+                    CairoDestroy<cairo_scaled_font_t, cairo_scaled_font_destroy>>;

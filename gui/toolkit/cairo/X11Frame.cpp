@@ -65,7 +65,8 @@ uint8_t virtualKey(KeySym sym) {
 
 }  // namespace
 
-IPlatformFrame* IPlatformFrame::create(IPlatformFrameCallback* callback, const CRect& size, void* parent) {
+IPlatformFrame* IPlatformFrame::create(IPlatformFrameCallback* callback, const CRect& size,
+                                       void* parent) {
   auto* frame = new X11Frame(callback, size);
   if (!frame->open(static_cast<Window>(reinterpret_cast<uintptr_t>(parent)))) {
     delete frame;
@@ -105,7 +106,8 @@ bool X11Frame::open(Window parent) {
   // its pixels as they are: cairo's own copy goes through shared memory and
   // leaks a record of every copy still in flight when the connection closes,
   // once per editor opened.
-  if (canPutDirectly(depth_)) gc_ = X11Gc(XCreateGC(display, window_.get(), 0, nullptr), X11FreeGc{display});
+  if (canPutDirectly(depth_))
+    gc_ = X11Gc(XCreateGC(display, window_.get(), 0, nullptr), X11FreeGc{display});
   makeBuffers();
   XMapWindow(display, window_.get());
   XFlush(display);
@@ -220,8 +222,8 @@ void X11Frame::handle(XEvent& event) {
     }
     case EnterNotify: {
       CPoint where(event.xcrossing.x, event.xcrossing.y);
-      callback_->platformOnMouseMoved(
-          where, CButtonState(heldButtons(event.xcrossing.state) | modifiers(event.xcrossing.state)));
+      callback_->platformOnMouseMoved(where, CButtonState(heldButtons(event.xcrossing.state) |
+                                                          modifiers(event.xcrossing.state)));
       break;
     }
     case LeaveNotify: {
@@ -261,8 +263,7 @@ void X11Frame::handle(XEvent& event) {
     case DestroyNotify:
       if (event.xdestroywindow.window == window_.get()) destroyed_ = true;
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -364,8 +365,8 @@ void X11Frame::openInputMethod() {
   if (inputMethod_ == nullptr && XSetLocaleModifiers("@im=none") != nullptr)
     inputMethod_.reset(XOpenIM(display_.get(), nullptr, nullptr, nullptr));
   if (inputMethod_ == nullptr) return;
-  for (const XIMStyle style : {XIMStyle(XIMPreeditNothing | XIMStatusNothing),
-                               XIMStyle(XIMPreeditNone | XIMStatusNone)}) {
+  for (const XIMStyle style :
+       {XIMStyle(XIMPreeditNothing | XIMStatusNothing), XIMStyle(XIMPreeditNone | XIMStatusNone)}) {
     inputContext_.reset(XCreateIC(inputMethod_.get(), XNInputStyle, style, XNClientWindow,
                                   window_.get(), XNFocusWindow, window_.get(),
                                   static_cast<char*>(nullptr)));
@@ -378,8 +379,8 @@ void X11Frame::openInputMethod() {
   // Some input methods need events of their own on our window.
   unsigned long filterMask = 0;
   XWindowAttributes attributes;
-  if (XGetICValues(inputContext_.get(), XNFilterEvents, &filterMask,
-                   static_cast<char*>(nullptr)) == nullptr &&
+  if (XGetICValues(inputContext_.get(), XNFilterEvents, &filterMask, static_cast<char*>(nullptr)) ==
+          nullptr &&
       XGetWindowAttributes(display_.get(), window_.get(), &attributes) != 0)
     XSelectInput(display_.get(), window_.get(),
                  attributes.your_event_mask | static_cast<long>(filterMask));

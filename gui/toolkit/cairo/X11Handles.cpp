@@ -14,7 +14,8 @@ bool gHandlerInstalled = false;
 int onXError(Display* display, XErrorEvent* event) {
   {
     std::lock_guard<std::mutex> lock(gDisplaysMutex);
-    if (std::find(gOwnDisplays.begin(), gOwnDisplays.end(), display) != gOwnDisplays.end()) return 0;
+    if (std::find(gOwnDisplays.begin(), gOwnDisplays.end(), display) != gOwnDisplays.end())
+      return 0;
   }
   return gPreviousHandler != nullptr ? gPreviousHandler(display, event) : 0;
 }

@@ -53,8 +53,11 @@ Window topLevelOf(Display* display, Window window) {
 class MessageWindow {
  public:
   MessageWindow(Display* display, const std::string& text, const std::string& caption)
-      : display_(display), text_(text), caption_(caption),
-        textFont_("Arial", 13, 0), captionFont_("Arial", 13, kBoldFace) {}
+      : display_(display),
+        text_(text),
+        caption_(caption),
+        textFont_("Arial", 13, 0),
+        captionFont_("Arial", 13, kBoldFace) {}
 
   bool create(Window owner) {
     measure();
@@ -71,8 +74,8 @@ class MessageWindow {
     }
     XSetWindowAttributes attributes{};
     attributes.background_pixel = WhitePixel(display_, screen);
-    attributes.event_mask = ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask |
-                            StructureNotifyMask;
+    attributes.event_mask =
+        ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask | StructureNotifyMask;
     window_ = X11Window(
         display_, XCreateWindow(display_, RootWindow(display_, screen), std::max(0, x),
                                 std::max(0, y), static_cast<unsigned>(width_),
@@ -114,9 +117,7 @@ class MessageWindow {
   // True once dismissed.
   bool handle(const XEvent& event) {
     switch (event.type) {
-      case MapNotify:
-        XSetInputFocus(display_, window_.get(), RevertToParent, CurrentTime);
-        break;
+      case MapNotify: XSetInputFocus(display_, window_.get(), RevertToParent, CurrentTime); break;
       case Expose:
         if (event.xexpose.count == 0) paint();
         break;
@@ -143,8 +144,7 @@ class MessageWindow {
       case ClientMessage:
         if (static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow_) return true;
         break;
-      default:
-        break;
+      default: break;
     }
     return false;
   }

@@ -62,29 +62,17 @@ void X11TextEdit::onKey(KeySym sym, const std::string& text, unsigned int state)
     case XK_Escape:
       if (callback_ != nullptr) callback_->platformTextEditEnded(false);
       return;
-    case XK_BackSpace:
-      textChanged = buffer_.backspace();
-      break;
+    case XK_BackSpace: textChanged = buffer_.backspace(); break;
     case XK_Delete:
-    case XK_KP_Delete:
-      textChanged = buffer_.deleteForward();
-      break;
+    case XK_KP_Delete: textChanged = buffer_.deleteForward(); break;
     case XK_Left:
-    case XK_KP_Left:
-      buffer_.left(shift);
-      break;
+    case XK_KP_Left: buffer_.left(shift); break;
     case XK_Right:
-    case XK_KP_Right:
-      buffer_.right(shift);
-      break;
+    case XK_KP_Right: buffer_.right(shift); break;
     case XK_Home:
-    case XK_KP_Home:
-      buffer_.home(shift);
-      break;
+    case XK_KP_Home: buffer_.home(shift); break;
     case XK_End:
-    case XK_KP_End:
-      buffer_.end(shift);
-      break;
+    case XK_KP_End: buffer_.end(shift); break;
     default:
       if (control) {
         if (sym == XK_a || sym == XK_A) buffer_.selectAll();

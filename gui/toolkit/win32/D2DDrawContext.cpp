@@ -18,14 +18,15 @@ D2D1_COLOR_F colorOf(const CColor& c) {
 }
 
 D2D1_RECT_F rectOf(const CRect& r) {
-  return D2D1::RectF(static_cast<FLOAT>(r.left), static_cast<FLOAT>(r.top), static_cast<FLOAT>(r.right),
-                     static_cast<FLOAT>(r.bottom));
+  return D2D1::RectF(static_cast<FLOAT>(r.left), static_cast<FLOAT>(r.top),
+                     static_cast<FLOAT>(r.right), static_cast<FLOAT>(r.bottom));
 }
 
 }  // namespace
 
 D2DDrawContext::D2DDrawContext(ID2D1RenderTarget* target, const CRect& surfaceRect)
-    : CDrawContext(surfaceRect), target_(ComPtr<ID2D1RenderTarget>::share(target)),
+    : CDrawContext(surfaceRect),
+      target_(ComPtr<ID2D1RenderTarget>::share(target)),
       serial_(gSerial++) {}
 
 D2DDrawContext::~D2DDrawContext() {
@@ -57,7 +58,7 @@ void D2DDrawContext::clipChanged() {
 
 void D2DDrawContext::applyAntialias() {
   target_->SetAntialiasMode(getDrawMode() == kAntiAliasing ? D2D1_ANTIALIAS_MODE_PER_PRIMITIVE
-                                                          : D2D1_ANTIALIAS_MODE_ALIASED);
+                                                           : D2D1_ANTIALIAS_MODE_ALIASED);
 }
 
 void D2DDrawContext::deviceLine(const CPoint& from, const CPoint& to) {
@@ -66,9 +67,9 @@ void D2DDrawContext::deviceLine(const CPoint& from, const CPoint& to) {
     return;
   ComPtr<ID2D1StrokeStyle> style;
   if (getLineStyle() == kLineOnOffDash && D2DFactories::d2d() != nullptr) {
-    const D2D1_STROKE_STYLE_PROPERTIES props = D2D1::StrokeStyleProperties(
-        D2D1_CAP_STYLE_FLAT, D2D1_CAP_STYLE_FLAT, D2D1_CAP_STYLE_FLAT, D2D1_LINE_JOIN_MITER, 10.0f,
-        D2D1_DASH_STYLE_DASH, 0.0f);
+    const D2D1_STROKE_STYLE_PROPERTIES props =
+        D2D1::StrokeStyleProperties(D2D1_CAP_STYLE_FLAT, D2D1_CAP_STYLE_FLAT, D2D1_CAP_STYLE_FLAT,
+                                    D2D1_LINE_JOIN_MITER, 10.0f, D2D1_DASH_STYLE_DASH, 0.0f);
     D2DFactories::d2d()->CreateStrokeStyle(props, nullptr, 0, style.put());
   }
   applyAntialias();
@@ -81,7 +82,8 @@ void D2DDrawContext::deviceRect(const CRect& rect, int32_t style) {
   applyAntialias();
   if (style == kDrawFilled || style == kDrawFilledAndStroked) {
     ComPtr<ID2D1SolidColorBrush> brush;
-    if (SUCCEEDED(target_->CreateSolidColorBrush(colorOf(effectiveColor(getFillColor())), brush.put())))
+    if (SUCCEEDED(
+            target_->CreateSolidColorBrush(colorOf(effectiveColor(getFillColor())), brush.put())))
       target_->FillRectangle(rectOf(rect), brush.get());
   }
   if (style == kDrawStroked || style == kDrawFilledAndStroked) {
@@ -110,8 +112,8 @@ void D2DDrawContext::deviceBitmap(IPlatformBitmap* bitmap, const CRect& rect, co
                       D2D1_BITMAP_INTERPOLATION_MODE_NEAREST_NEIGHBOR, &s);
 }
 
-void D2DDrawContext::drawTextLayout(IDWriteTextLayout* layout, const CPoint& origin, const CColor& color,
-                                    bool antialias) {
+void D2DDrawContext::drawTextLayout(IDWriteTextLayout* layout, const CPoint& origin,
+                                    const CColor& color, bool antialias) {
   ComPtr<ID2D1SolidColorBrush> brush;
   if (FAILED(target_->CreateSolidColorBrush(colorOf(effectiveColor(color)), brush.put()))) return;
   target_->SetTextAntialiasMode(antialias ? D2D1_TEXT_ANTIALIAS_MODE_GRAYSCALE

@@ -43,8 +43,8 @@ void D2DOffscreen::endDraw() { context_->endDraw(); }
 bool D2DOffscreen::getPixels(std::vector<uint8_t>* rgba) {
   WICRect all{0, 0, width_, height_};
   std::vector<uint8_t> bgra(static_cast<size_t>(width_) * height_ * 4);
-  if (FAILED(bitmap_->CopyPixels(&all, static_cast<UINT>(width_) * 4, static_cast<UINT>(bgra.size()),
-                                 bgra.data())))
+  if (FAILED(bitmap_->CopyPixels(&all, static_cast<UINT>(width_) * 4,
+                                 static_cast<UINT>(bgra.size()), bgra.data())))
     return false;
   rgba->resize(bgra.size());
   for (size_t i = 0; i < bgra.size(); i += 4) {

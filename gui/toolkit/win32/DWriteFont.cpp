@@ -19,7 +19,8 @@ constexpr float kLayoutHeight = 1024.0f;
 ComPtr<IDWriteFont> findFont(IDWriteFontCollection* fonts, const std::wstring& name,
                              DWRITE_FONT_WEIGHT weight, DWRITE_FONT_STYLE style,
                              std::wstring* family) {
-  for (const std::wstring& candidate : {name, std::wstring(L"Liberation Sans"), std::wstring(L"Arial")}) {
+  for (const std::wstring& candidate :
+       {name, std::wstring(L"Liberation Sans"), std::wstring(L"Arial")}) {
     UINT32 index = 0;
     BOOL exists = FALSE;
     if (FAILED(fonts->FindFamilyName(candidate.c_str(), &index, &exists)) || !exists) continue;
@@ -40,8 +41,10 @@ ComPtr<IDWriteFont> findFont(IDWriteFontCollection* fonts, const std::wstring& n
 IPlatformFont* IPlatformFont::create(const char* name, CCoord size, int32_t style) {
   IDWriteFactory* factory = D2DFactories::dwrite();
   if (factory == nullptr || name == nullptr || size <= 0) return nullptr;
-  const DWRITE_FONT_WEIGHT weight = (style & kBoldFace) ? DWRITE_FONT_WEIGHT_BOLD : DWRITE_FONT_WEIGHT_NORMAL;
-  const DWRITE_FONT_STYLE slant = (style & kItalicFace) ? DWRITE_FONT_STYLE_ITALIC : DWRITE_FONT_STYLE_NORMAL;
+  const DWRITE_FONT_WEIGHT weight =
+      (style & kBoldFace) ? DWRITE_FONT_WEIGHT_BOLD : DWRITE_FONT_WEIGHT_NORMAL;
+  const DWRITE_FONT_STYLE slant =
+      (style & kItalicFace) ? DWRITE_FONT_STYLE_ITALIC : DWRITE_FONT_STYLE_NORMAL;
   ComPtr<IDWriteFontCollection> fonts;
   if (FAILED(factory->GetSystemFontCollection(fonts.put(), FALSE))) return nullptr;
   std::wstring family;
@@ -58,8 +61,9 @@ IPlatformFont* IPlatformFont::create(const char* name, CCoord size, int32_t styl
   metrics.leading = m.lineGap * scale;
   metrics.capHeight = m.capHeight * scale;
   ComPtr<IDWriteTextFormat> format;
-  if (FAILED(factory->CreateTextFormat(family.c_str(), nullptr, weight, slant, DWRITE_FONT_STRETCH_NORMAL,
-                                       static_cast<FLOAT>(size), L"en-us", format.put())))
+  if (FAILED(factory->CreateTextFormat(family.c_str(), nullptr, weight, slant,
+                                       DWRITE_FONT_STRETCH_NORMAL, static_cast<FLOAT>(size),
+                                       L"en-us", format.put())))
     return nullptr;
   return new DWriteFont(std::move(format), metrics);
 }
@@ -75,9 +79,9 @@ void DWriteFont::drawString(CDrawContext* context, const char* utf8, const CPoin
   if (d2d == nullptr || utf8 == nullptr || *utf8 == '\0') return;
   const std::wstring text = utf16::fromUtf8(utf8);
   ComPtr<IDWriteTextLayout> layout;
-  if (FAILED(D2DFactories::dwrite()->CreateTextLayout(text.c_str(), static_cast<UINT32>(text.size()),
-                                                      format_.get(), kLayoutWidth, kLayoutHeight,
-                                                      layout.put())))
+  if (FAILED(D2DFactories::dwrite()->CreateTextLayout(
+          text.c_str(), static_cast<UINT32>(text.size()), format_.get(), kLayoutWidth,
+          kLayoutHeight, layout.put())))
     return;
   // The layout's first baseline lies one ascent below its top.
   const CPoint& offset = context->getOffset();
@@ -90,9 +94,9 @@ CCoord DWriteFont::getStringWidth(CDrawContext*, const char* utf8, bool) {
   if (utf8 == nullptr || *utf8 == '\0' || D2DFactories::dwrite() == nullptr) return 0;
   const std::wstring text = utf16::fromUtf8(utf8);
   ComPtr<IDWriteTextLayout> layout;
-  if (FAILED(D2DFactories::dwrite()->CreateTextLayout(text.c_str(), static_cast<UINT32>(text.size()),
-                                                      format_.get(), kLayoutWidth, kLayoutHeight,
-                                                      layout.put())))
+  if (FAILED(D2DFactories::dwrite()->CreateTextLayout(
+          text.c_str(), static_cast<UINT32>(text.size()), format_.get(), kLayoutWidth,
+          kLayoutHeight, layout.put())))
     return 0;
   DWRITE_TEXT_METRICS m{};
   layout->GetMetrics(&m);

@@ -19,7 +19,8 @@ IPlatformBitmap* IPlatformBitmap::createFromPNG(const uint8_t* data, size_t size
     ComPtr<IWICBitmapFrameDecode> frame;
     ComPtr<IWICFormatConverter> converter;
     if (SUCCEEDED(wic->CreateStream(stream.put())) &&
-        SUCCEEDED(stream->InitializeFromMemory(const_cast<BYTE*>(data), static_cast<DWORD>(size))) &&
+        SUCCEEDED(
+            stream->InitializeFromMemory(const_cast<BYTE*>(data), static_cast<DWORD>(size))) &&
         SUCCEEDED(wic->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnLoad,
                                                decoder.put())) &&
         SUCCEEDED(decoder->GetFrame(0, frame.put())) &&
@@ -27,7 +28,8 @@ IPlatformBitmap* IPlatformBitmap::createFromPNG(const uint8_t* data, size_t size
         SUCCEEDED(converter->Initialize(frame.get(), GUID_WICPixelFormat32bppPBGRA,
                                         WICBitmapDitherTypeNone, nullptr, 0.0,
                                         WICBitmapPaletteTypeCustom)) &&
-        SUCCEEDED(wic->CreateBitmapFromSource(converter.get(), WICBitmapCacheOnLoad, bitmap.put()))) {
+        SUCCEEDED(
+            wic->CreateBitmapFromSource(converter.get(), WICBitmapCacheOnLoad, bitmap.put()))) {
       bitmap->GetSize(&w, &h);
     }
   }

@@ -17,8 +17,9 @@ const wchar_t kClassName[] = L"ZTKMorvaneFrame";
 
 HINSTANCE ownModule() {
   HMODULE module = nullptr;
-  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                     reinterpret_cast<LPCWSTR>(&ownModule), &module);
+  GetModuleHandleExW(
+      GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+      reinterpret_cast<LPCWSTR>(&ownModule), &module);
   return module;
 }
 
@@ -58,7 +59,8 @@ uint8_t virtualKey(WPARAM vk) {
 
 }  // namespace
 
-IPlatformFrame* IPlatformFrame::create(IPlatformFrameCallback* callback, const CRect& size, void* parent) {
+IPlatformFrame* IPlatformFrame::create(IPlatformFrameCallback* callback, const CRect& size,
+                                       void* parent) {
   auto* frame = new Win32Frame(callback, size);
   if (!frame->open(static_cast<HWND>(parent))) {
     delete frame;
@@ -79,14 +81,15 @@ bool Win32Frame::open(HWND parent) {
   wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
   wc.lpszClassName = kClassName;
   RegisterClassW(&wc);  // fails harmlessly when already registered
-  hwnd_ = CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0,
-                          static_cast<int>(size_.getWidth()), static_cast<int>(size_.getHeight()), parent,
-                          nullptr, wc.hInstance, nullptr);
+  hwnd_ =
+      CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
+                      0, 0, static_cast<int>(size_.getWidth()), static_cast<int>(size_.getHeight()),
+                      parent, nullptr, wc.hInstance, nullptr);
   if (hwnd_ == nullptr) return false;
   SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   const D2D1_RENDER_TARGET_PROPERTIES props = D2D1::RenderTargetProperties(
-      D2D1_RENDER_TARGET_TYPE_DEFAULT, D2D1::PixelFormat(DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_IGNORE),
-      96.0f, 96.0f);
+      D2D1_RENDER_TARGET_TYPE_DEFAULT,
+      D2D1::PixelFormat(DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_IGNORE), 96.0f, 96.0f);
   if (FAILED(D2DFactories::d2d()->CreateDCRenderTarget(&props, target_.put()))) return false;
   return true;
 }
@@ -106,16 +109,16 @@ Win32Frame::~Win32Frame() {
 
 void Win32Frame::invalidRect(const CRect& rect) {
   if (hwnd_ == nullptr) return;
-  RECT r{static_cast<LONG>(rect.left), static_cast<LONG>(rect.top), static_cast<LONG>(rect.right + 0.999),
-         static_cast<LONG>(rect.bottom + 0.999)};
+  RECT r{static_cast<LONG>(rect.left), static_cast<LONG>(rect.top),
+         static_cast<LONG>(rect.right + 0.999), static_cast<LONG>(rect.bottom + 0.999)};
   InvalidateRect(hwnd_, &r, FALSE);
 }
 
 void Win32Frame::setSize(const CRect& size) {
   size_ = size;
   if (hwnd_ != nullptr)
-    SetWindowPos(hwnd_, nullptr, 0, 0, static_cast<int>(size.getWidth()), static_cast<int>(size.getHeight()),
-                 SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+    SetWindowPos(hwnd_, nullptr, 0, 0, static_cast<int>(size.getWidth()),
+                 static_cast<int>(size.getHeight()), SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
 }
 
 void Win32Frame::takeFocus() {
@@ -154,11 +157,8 @@ LRESULT Win32Frame::handle(UINT message, WPARAM wParam, LPARAM lParam) {
   HWND hwnd = hwnd_;
   CPoint where(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
   switch (message) {
-    case WM_PAINT:
-      paint();
-      return 0;
-    case WM_ERASEBKGND:
-      return 1;
+    case WM_PAINT: paint(); return 0;
+    case WM_ERASEBKGND: return 1;
     case WM_LBUTTONDOWN:
     case WM_MBUTTONDOWN:
     case WM_RBUTTONDOWN:
@@ -200,15 +200,18 @@ LRESULT Win32Frame::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       ScreenToClient(hwnd, &p);
       const float distance = static_cast<float>(GET_WHEEL_DELTA_WPARAM(wParam)) / WHEEL_DELTA;
       const WPARAM keys = GET_KEYSTATE_WPARAM(wParam);
-      callback_->platformOnWheel(CPoint(p.x, p.y), distance, CButtonState(held(keys) | modifiers(keys)));
+      callback_->platformOnWheel(CPoint(p.x, p.y), distance,
+                                 CButtonState(held(keys) | modifiers(keys)));
       return 0;
     }
     case WM_KEYDOWN:
     case WM_KEYUP: {
       VstKeyCode key{};
       key.virt = virtualKey(wParam);
-      if (key.virt == 0) key.character = static_cast<int32_t>(MapVirtualKeyW(static_cast<UINT>(wParam), 2) & 0x7FFF);
-      key.modifier = static_cast<uint8_t>((GetKeyState(VK_SHIFT) < 0 ? 1 : 0) | (GetKeyState(VK_MENU) < 0 ? 2 : 0) |
+      if (key.virt == 0)
+        key.character = static_cast<int32_t>(MapVirtualKeyW(static_cast<UINT>(wParam), 2) & 0x7FFF);
+      key.modifier = static_cast<uint8_t>((GetKeyState(VK_SHIFT) < 0 ? 1 : 0) |
+                                          (GetKeyState(VK_MENU) < 0 ? 2 : 0) |
                                           (GetKeyState(VK_CONTROL) < 0 ? 8 : 0));
       if (message == WM_KEYDOWN) {
         callback_->platformOnKeyDown(key);
@@ -230,8 +233,7 @@ LRESULT Win32Frame::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
       hwnd_ = nullptr;
       return 0;
-    default:
-      return DefWindowProcW(hwnd, message, wParam, lParam);
+    default: return DefWindowProcW(hwnd, message, wParam, lParam);
   }
 }
 

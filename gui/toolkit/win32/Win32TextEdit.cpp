@@ -49,12 +49,12 @@ bool Win32TextEdit::create(HWND parent, const PlatformTextEditDesc& desc,
   if (desc.align == kRightText) style = (style & ~ES_LEFT) | ES_RIGHT;
   const RECT r{static_cast<LONG>(desc.rect.left), static_cast<LONG>(desc.rect.top),
                static_cast<LONG>(desc.rect.right), static_cast<LONG>(desc.rect.bottom)};
-  hwnd_ = CreateWindowExW(0, L"EDIT", L"", style, r.left, r.top, r.right - r.left,
-                          r.bottom - r.top, parent, nullptr, ownModule(), nullptr);
+  hwnd_ = CreateWindowExW(0, L"EDIT", L"", style, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                          parent, nullptr, ownModule(), nullptr);
   if (hwnd_ == nullptr) return false;
   SetPropW(hwnd_, kOldProc,
-           reinterpret_cast<HANDLE>(SetWindowLongPtrW(hwnd_, GWLP_WNDPROC,
-                                                      reinterpret_cast<LONG_PTR>(&editProc))));
+           reinterpret_cast<HANDLE>(
+               SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&editProc))));
   SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 
   HFONT font = static_cast<HFONT>(desc.nativeFont);
@@ -165,16 +165,13 @@ LRESULT CALLBACK Win32TextEdit::editProc(HWND hwnd, UINT message, WPARAM wParam,
       }
       return result;
     }
-    case kDestroyLater:
-      DestroyWindow(hwnd);
-      return 0;
+    case kDestroyLater: DestroyWindow(hwnd); return 0;
     case WM_NCDESTROY:
       SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(oldProc));
       RemovePropW(hwnd, kOldProc);
       freeOwned(hwnd);
       return CallWindowProcW(oldProc, hwnd, message, wParam, lParam);
-    default:
-      break;
+    default: break;
   }
   return CallWindowProcW(oldProc, hwnd, message, wParam, lParam);
 }

@@ -11,8 +11,8 @@
 #include "gui/toolkit/CFrame.h"
 
 CHelpHintLabel* ControlsScene::build(CFrame* frame, CControlListener* listener) {
-  CBitmap* discs = new CBitmap(9002);   // 20 x 60: red, green, blue discs
-  CBitmap* onOff = new CBitmap(9004);   // 16 x 32: off over on
+  CBitmap* discs = new CBitmap(9002);  // 20 x 60: red, green, blue discs
+  CBitmap* onOff = new CBitmap(9004);  // 16 x 32: off over on
 
   auto* hint = new CHelpHintLabel(kHint);
   hint->setFont(kNormalFontVerySmall);

@@ -14,13 +14,13 @@ class ControlsScene {
   static constexpr int kHeight = 100;
 
   enum Tag {
-    kKnobTag = 1,         // CAnimKnob4, 3 frames, default 0.25
-    kSelectorTag = 3,     // CZTKMeterSelectorControl
-    kStripsTag = 6,       // CZTKOnOffButtonH, directional wheel
-    kGatedTag = 11,       // CZTKSliderAH, inactive
+    kKnobTag = 1,          // CAnimKnob4, 3 frames, default 0.25
+    kSelectorTag = 3,      // CZTKMeterSelectorControl
+    kStripsTag = 6,        // CZTKOnOffButtonH, directional wheel
+    kGatedTag = 11,        // CZTKSliderAH, inactive
     kInnerButtonTag = 65,  // the selector's middle
-    kManualTag = 121,     // CZTKKickButtonH
-    kHintIndex = 129,     // the parameter whose display is the hint line's text
+    kManualTag = 121,      // CZTKKickButtonH
+    kHintIndex = 129,      // the parameter whose display is the hint line's text
     kNumParams = 130,
   };
 

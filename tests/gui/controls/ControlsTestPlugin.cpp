@@ -91,7 +91,8 @@ class ControlsEffect : public AudioEffectX {
 #endif
 
 TEST_PLUGIN_EXPORT vst::AEffect* VST_CALL VSTPluginMain(vst::HostCallback host) {
-  if (host == nullptr || host(nullptr, vst::audioMasterVersion, 0, 0, nullptr, 0) == 0) return nullptr;
+  if (host == nullptr || host(nullptr, vst::audioMasterVersion, 0, 0, nullptr, 0) == 0)
+    return nullptr;
   TestBitmaps::install();
   return (new ControlsEffect(host))->getAeffect();
 }

@@ -102,7 +102,8 @@ TEST_F(Knob, ControlClickAndDoubleClickRestoreTheDefaultWithoutADrag) {
     rec.reports.clear();
     rec.edits.clear();
     CAnimKnob4* knob = addKnob(0.8f);
-    EXPECT_EQ(press(120, 120, kLButton | modifier), kMouseDownEventHandledButDontNeedMovedOrUpEvents);
+    EXPECT_EQ(press(120, 120, kLButton | modifier),
+              kMouseDownEventHandledButDontNeedMovedOrUpEvents);
     EXPECT_EQ(knob->getValue(), 0.25f);
     move(400, 0, kLButton | modifier);  // no capture: the move goes nowhere
     EXPECT_EQ(knob->getValue(), 0.25f);
@@ -132,7 +133,7 @@ struct WheelCase {
 
 TEST_F(Knob, WheelNotchesAreLimitedToOneStep) {
   const WheelCase cases[] = {
-      {1, 0, 1},       {2, 0, 1},        {-3, 0, -1},     {0.05f, 0, 0.05f},
+      {1, 0, 1},         {2, 0, 1},         {-3, 0, -1},         {0.05f, 0, 0.05f},
       {-0.1f, 0, -0.1f}, {1, kShift, 0.1f}, {-1, kShift, -0.1f},
   };
   for (const WheelCase& c : cases) {

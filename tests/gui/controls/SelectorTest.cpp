@@ -50,8 +50,8 @@ TEST(HintText, Table) {
   };
   CHelpHintLabel label(CRect(0, 0, 100, 14));
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "tag " << c.tag << " value " << c.value << " zone "
-                                    << c.zone);
+    SCOPED_TRACE(testing::Message()
+                 << "tag " << c.tag << " value " << c.value << " zone " << c.zone);
     label.showHint(c.tag, c.value, c.zone);
     EXPECT_STREQ(label.getText(), c.text);
     EXPECT_TRUE(label.isDirty());
@@ -154,8 +154,8 @@ TEST_F(Selector, WheelStepsWithoutWrapping) {
   const struct {
     float before, distance, after;
   } cases[] = {
-      {0.0f, 1, 0.5f}, {0.5f, 1, 1.0f}, {1.0f, 1, 1.0f}, {0.0f, -1, 0.0f},
-      {1.0f, -2, 0.5f}, {0.5f, 0.05f, 0.5f},
+      {0.0f, 1, 0.5f},  {0.5f, 1, 1.0f},  {1.0f, 1, 1.0f},
+      {0.0f, -1, 0.0f}, {1.0f, -2, 0.5f}, {0.5f, 0.05f, 0.5f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.before << " " << c.distance);
@@ -212,7 +212,7 @@ TEST_F(ControlFixture, HorizontalSwitchWheelStepsOnePosition) {
   const struct {
     float before, distance, after;
   } cases[] = {
-      {0.0f, 1, 0.5f},  {0.5f, 1, 1.0f},      {1.0f, 1, 1.0f},    {1.0f, -1, 0.5f},
+      {0.0f, 1, 0.5f},  {0.5f, 1, 1.0f},     {1.0f, 1, 1.0f},     {1.0f, -1, 0.5f},
       {0.0f, -1, 0.0f}, {0.5f, 0.05f, 0.5f}, {0.4f, 0.05f, 0.5f}, {0.2f, 3, 0.5f},
   };
   for (const auto& c : cases) {

@@ -14,8 +14,8 @@ class HorizontalSlider : public ControlFixture {
   void SetUp() override {
     ControlFixture::SetUp();
     CBitmap* handle = makeBitmap(19, 32);
-    slider = add(new CZTKSliderAH(CRect(58, 10, 239, 42), &rec, 11, CPoint(0, 0), 162, handle,
-                                  nullptr));
+    slider =
+        add(new CZTKSliderAH(CRect(58, 10, 239, 42), &rec, 11, CPoint(0, 0), 162, handle, nullptr));
     handle->forget();
     slider->setHintLabel(hint);
     slider->setDefaultValue(0.5f);
@@ -105,8 +105,8 @@ TEST_F(HorizontalSlider, WheelSteps) {
     int32_t modifiers;
     float expected;
   } cases[] = {
-      {1, 0, 0.525f}, {3, 0, 0.525f}, {-1, 0, 0.475f}, {0.05f, 0, 0.50125f},
-      {1, kShift, 0.5025f}, {-2, kShift, 0.4975f},
+      {1, 0, 0.525f},       {3, 0, 0.525f},       {-1, 0, 0.475f},
+      {0.05f, 0, 0.50125f}, {1, kShift, 0.5025f}, {-2, kShift, 0.4975f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.distance << " " << c.modifiers);

@@ -15,8 +15,8 @@
 #include "gui/toolkit/CFrame.h"
 #include "platform/Registry.h"
 #include "tests/gui/ImageCompare.h"
-#include "tests/gui/editor/EditorScene.h"
 #include "tests/gui/TestDisplay.h"
+#include "tests/gui/editor/EditorScene.h"
 
 namespace {
 
@@ -43,7 +43,8 @@ class Sheet {
     cairo_t* cr = cairo_create(sheet);
     cairo_set_source_rgb(cr, 0.16, 0.16, 0.17);
     cairo_paint(cr);
-    cairo_select_font_face(cr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_select_font_face(cr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL,
+                           CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, 14);
     for (size_t i = 0; i < cells_.size(); ++i) {
       const double x = kGap + static_cast<double>(i % kColumns) * (kCellWidth + kGap);
@@ -109,9 +110,8 @@ int main(int argc, char** argv) {
     float strips, filters, label;
     const char* name;
   } layouts[] = {
-      {0, 0, 0, "strips hidden"},     {1, 0, 0, "strips collapsed"},
-      {1, 0, 1, "label strip open"},  {1, 1, 0, "filters strip open"},
-      {1, 1, 1, "both strips open"},
+      {0, 0, 0, "strips hidden"},      {1, 0, 0, "strips collapsed"}, {1, 0, 1, "label strip open"},
+      {1, 1, 0, "filters strip open"}, {1, 1, 1, "both strips open"},
   };
   for (const auto& layout : layouts) {
     for (int m = 0; m < 3; ++m) {
@@ -121,7 +121,8 @@ int main(int argc, char** argv) {
       scene.set(15, layout.label);
       scene.play(100);
       const Image image = scene.render();
-      sheet.add({std::string(meters[m]) + " - " + layout.name + " (586 x " + std::to_string(image.height) + ")",
+      sheet.add({std::string(meters[m]) + " - " + layout.name + " (586 x " +
+                     std::to_string(image.height) + ")",
                  image});
     }
   }

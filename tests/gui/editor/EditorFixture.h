@@ -53,7 +53,8 @@ class EditorFixture : public ::testing::Test {
     editorHostLog() = EditorHostLog();
     effect_ = std::make_unique<Templete>(editorHostCallback);
     editor_ = new TemepleteEditor(effect_.get());  // the effect owns it
-    parent_ = std::make_unique<TestParentWindow>(TemepleteEditor::kWidth, TemepleteEditor::kInitialHeight);
+    parent_ = std::make_unique<TestParentWindow>(TemepleteEditor::kWidth,
+                                                 TemepleteEditor::kInitialHeight);
     ASSERT_TRUE(parent_->isValid());
   }
   void TearDown() override {

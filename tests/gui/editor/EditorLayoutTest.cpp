@@ -48,10 +48,17 @@ TEST_F(EditorLayout, HeightFollowsEveryStripCombination) {
     float strips, filters, label;
     int height;
   } rows[] = {
-      {0, 0, 0, 169}, {0, 1, 0, 169}, {0, 0, 1, 169}, {0, 1, 1, 169},
-      {1, 0, 0, 195}, {1, 0, 1, 221}, {1, 1, 0, 235}, {1, 1, 1, 261},
+      {0, 0, 0, 169},
+      {0, 1, 0, 169},
+      {0, 0, 1, 169},
+      {0, 1, 1, 169},
+      {1, 0, 0, 195},
+      {1, 0, 1, 221},
+      {1, 1, 0, 235},
+      {1, 1, 1, 261},
       // Values round at one half.
-      {0.49f, 1, 1, 169}, {0.5f, 0.49f, 0.5f, 221},
+      {0.49f, 1, 1, 169},
+      {0.5f, 0.49f, 0.5f, 221},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(testing::Message() << row.strips << " " << row.filters << " " << row.label);
@@ -88,7 +95,8 @@ TEST_F(EditorLayout, ParentWindowFollowsWhereTheHostLeavesItToThePlugIn) {
     EXPECT_EQ(expected, h);
     dispatch(vst::effEditClose);
     set(TemepleteEditor::kShowLbl, 0.0f);
-    parent_ = std::make_unique<TestParentWindow>(TemepleteEditor::kWidth, TemepleteEditor::kInitialHeight);
+    parent_ = std::make_unique<TestParentWindow>(TemepleteEditor::kWidth,
+                                                 TemepleteEditor::kInitialHeight);
     editorHostLog().sizes.clear();
   }
 }
@@ -101,7 +109,7 @@ TEST_F(EditorLayout, NothingIsResizedWhenTheHeightStays) {
     int32_t index;
     float value;
   } rows[] = {
-      {TemepleteEditor::kStrips, 1.0f},   // the value it has
+      {TemepleteEditor::kStrips, 1.0f},  // the value it has
       {TemepleteEditor::kShowLbl, 1.0f},
       {TemepleteEditor::kShowFlt, 0.0f},
       {TemepleteEditor::kShowLbl, 0.8f},  // rounds to what it was
@@ -193,8 +201,8 @@ TEST_F(EditorLayout, EditorLevelControlsAreAutomated) {
   const struct {
     int32_t tag;
     bool automated;
-  } rows[] = {{0, true},   {1, true},   {2, true},   {3, true},    {4, true},   {5, true},
-              {6, true},   {7, true},   {15, true},  {8, false},   {11, false}, {14, false},
+  } rows[] = {{0, true},   {1, true},   {2, true},   {3, true},   {4, true},   {5, true},
+              {6, true},   {7, true},   {15, true},  {8, false},  {11, false}, {14, false},
               {16, false}, {69, false}, {70, false}, {102, false}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.tag);

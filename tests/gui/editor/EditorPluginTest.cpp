@@ -57,7 +57,8 @@ bool drawn(const Screenshot& s, int top, int bottom) {
   for (int y = top; y < bottom; ++y)
     for (int x = 0; x < s.width; ++x)
       for (int c = 0; c < 3; ++c)
-        if (s.rgba[(static_cast<size_t>(y) * s.width + x) * 4 + c] != s.rgba[static_cast<size_t>(top) * s.width * 4 + c])
+        if (s.rgba[(static_cast<size_t>(y) * s.width + x) * 4 + c] !=
+            s.rgba[static_cast<size_t>(top) * s.width * 4 + c])
           return true;
   return false;
 }
@@ -127,8 +128,8 @@ TEST_F(EditorPlugin, EveryStripCombinationGivesItsHeight) {
   const struct {
     float strips, filters, label;
     int height;
-  } rows[] = {{1, 0, 1, 221}, {1, 1, 1, 261}, {1, 1, 0, 235}, {0, 1, 0, 169}, {0, 0, 1, 169},
-              {1, 0, 0, 195}, {0, 0, 0, 169}, {1, 1, 1, 261}};
+  } rows[] = {{1, 0, 1, 221}, {1, 1, 1, 261}, {1, 1, 0, 235}, {0, 1, 0, 169},
+              {0, 0, 1, 169}, {1, 0, 0, 195}, {0, 0, 0, 169}, {1, 1, 1, 261}};
   for (const auto& row : rows) {
     SCOPED_TRACE(testing::Message() << row.strips << " " << row.filters << " " << row.label);
     plugin_->setParameter(6, row.strips);
@@ -234,7 +235,7 @@ TEST_F(EditorPlugin, ManyOpenCloseCyclesLeaveNothingBehind) {
     }
   };
   plugin_->setCallLogging(false);  // the host's own record would grow
-  cycle(200);  // caches that fill once per process (glyphs, fonts) fill now
+  cycle(200);                      // caches that fill once per process (glyphs, fonts) fill now
   const long heap0 = heapInUse();
   int clients0 = 0;
   long resources0 = 0;
@@ -278,13 +279,15 @@ TEST_F(EditorPlugin, CommandLineHostLatencyAndChunkRoundTrip) {
     return code;
   };
   std::string out;
-  ASSERT_EQ(0, run({MORVANE_PLUGIN_PATH, "--rate", "48000", "--output-latency", "12", "--param", "15,1",
-                    "--double-click", "554,203", "--save-chunk", chunk, "--screenshot", dir + "/editor-cli-a.png"},
+  ASSERT_EQ(0, run({MORVANE_PLUGIN_PATH, "--rate", "48000", "--output-latency", "12", "--param",
+                    "15,1", "--double-click", "554,203", "--save-chunk", chunk, "--screenshot",
+                    dir + "/editor-cli-a.png"},
                    &out));
   EXPECT_NE(std::string::npos, out.find("automate 16 0.012012")) << out;
   EXPECT_NE(std::string::npos, out.find("size 586x221")) << out;
   ASSERT_EQ(0, run({MORVANE_PLUGIN_PATH, "--load-chunk", chunk, "--idle", "100", "--screenshot",
-                    dir + "/editor-cli-b.png"}, &out));
+                    dir + "/editor-cli-b.png"},
+                   &out));
   std::ifstream a(dir + "/editor-cli-a.png", std::ios::binary);
   std::ifstream b(dir + "/editor-cli-b.png", std::ios::binary);
   const std::string pa((std::istreambuf_iterator<char>(a)), std::istreambuf_iterator<char>());

@@ -55,10 +55,9 @@ TEST_F(EditorRouting, EveryParameterReachesEveryViewOfIt) {
     float value;
     size_t views;  // one per panel, or per strip variant that carries it
   } rows[] = {
-      {0, 1.0f, 3},   {1, 0.3f, 3},  {2, 1.0f, 3},  {4, 1.0f, 3},   {5, 0.5f, 3},
-      {6, 1.0f, 3},   {7, 1.0f, 6},  {8, 1.0f, 6},  {9, 0.0f, 3},   {10, 1.0f, 3},
-      {11, 0.3f, 3},  {12, 0.0f, 3}, {13, 1.0f, 3}, {14, 0.6f, 3},  {15, 1.0f, 6},
-      {16, 0.5f, 3},  {3, 0.5f, 3},
+      {0, 1.0f, 3},  {1, 0.3f, 3},  {2, 1.0f, 3},  {4, 1.0f, 3},  {5, 0.5f, 3},  {6, 1.0f, 3},
+      {7, 1.0f, 6},  {8, 1.0f, 6},  {9, 0.0f, 3},  {10, 1.0f, 3}, {11, 0.3f, 3}, {12, 0.0f, 3},
+      {13, 1.0f, 3}, {14, 0.6f, 3}, {15, 1.0f, 6}, {16, 0.5f, 3}, {3, 0.5f, 3},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(testing::Message() << "parameter " << row.index);
@@ -131,7 +130,8 @@ TEST_F(EditorRouting, ProcessGreysAndFreesTheFilterControls) {
   set(TemepleteEditor::kShowFlt, 1.0f);
   CControl* hpSlider = nullptr;
   for (CControl* c : controls(11))
-    if (c->getParentView() == editor_->filtersStrip()->variants().current()->getContainer()) hpSlider = c;
+    if (c->getParentView() == editor_->filtersStrip()->variants().current()->getContainer())
+      hpSlider = c;
   ASSERT_NE(nullptr, hpSlider);
   auto* active = dynamic_cast<CZTKActiveControl*>(hpSlider);
   ASSERT_NE(nullptr, active);

@@ -30,8 +30,8 @@ TestParentWindow::TestParentWindow(int width, int height, bool mapped) : native_
   wc.hInstance = GetModuleHandleW(nullptr);
   wc.lpszClassName = kClass;
   RegisterClassW(&wc);
-  native_->hwnd = CreateWindowExW(0, kClass, L"test parent", WS_POPUP | WS_CLIPCHILDREN, 0, 0, width,
-                                  height, nullptr, nullptr, wc.hInstance, nullptr);
+  native_->hwnd = CreateWindowExW(0, kClass, L"test parent", WS_POPUP | WS_CLIPCHILDREN, 0, 0,
+                                  width, height, nullptr, nullptr, wc.hInstance, nullptr);
   if (mapped) show();
 }
 
@@ -66,7 +66,8 @@ bool TestParentWindow::size(int* width, int* height) const {
 
 int TestParentWindow::childCount() const {
   int n = 0;
-  if (native_->hwnd != nullptr) EnumChildWindows(native_->hwnd, countChild, reinterpret_cast<LPARAM>(&n));
+  if (native_->hwnd != nullptr)
+    EnumChildWindows(native_->hwnd, countChild, reinterpret_cast<LPARAM>(&n));
   return n;
 }
 
@@ -126,7 +127,8 @@ void TestParentWindow::destroy() {
 
 bool TestParentWindow::size(int* width, int* height) const {
   XWindowAttributes a;
-  if (native_->window == 0 || XGetWindowAttributes(native_->display, native_->window, &a) == 0) return false;
+  if (native_->window == 0 || XGetWindowAttributes(native_->display, native_->window, &a) == 0)
+    return false;
   *width = a.width;
   *height = a.height;
   return true;

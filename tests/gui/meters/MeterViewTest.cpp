@@ -38,35 +38,51 @@ void expectAngles(const CZTKMeter2& view, const std::vector<AngleCase>& cases, c
 TEST(MeterViewLaw, VuMarksAndStops) {
   auto* view = new CZTKVUMeter2(CPoint(12, 18), nullptr, 67, nullptr, nullptr);
   expectAngles(*view,
-               {{0.1f, 132.79},   {0.3162f, 121.74}, {0.4467f, 114.16}, {0.5623f, 107.06},
-                {0.7079f, 97.68}, {0.7943f, 91.93},  {0.8913f, 85.33},  {1.0f, 77.75},
-                {1.122f, 69.05},  {1.2589f, 59.05},  {1.4125f, 47.58},  {0.0f, 136.5},
-                {0.2f, 127.98},   {0.4f, 116.94},    {0.6f, 104.67},    {0.8f, 91.55},
-                {1.44f, 45.5},    {-0.05f, 139.66},  {1.5f, 40.93}},
+               {{0.1f, 132.79},
+                {0.3162f, 121.74},
+                {0.4467f, 114.16},
+                {0.5623f, 107.06},
+                {0.7079f, 97.68},
+                {0.7943f, 91.93},
+                {0.8913f, 85.33},
+                {1.0f, 77.75},
+                {1.122f, 69.05},
+                {1.2589f, 59.05},
+                {1.4125f, 47.58},
+                {0.0f, 136.5},
+                {0.2f, 127.98},
+                {0.4f, 116.94},
+                {0.6f, 104.67},
+                {0.8f, 91.55},
+                {1.44f, 45.5},
+                {-0.05f, 139.66},
+                {1.5f, 40.93}},
                "VU");
   view->forget();
 }
 
 TEST(MeterViewLaw, PpmMarksAndStops) {
   auto* view = new CZTKPPMMeter2(CPoint(12, 18), nullptr, 67, nullptr);
-  std::vector<AngleCase> cases = {{1.0f, 89.69},        {0.25f, 134.85},  {4.0f, 44.54},
-                                  {0.000001f, 150.0},   {0.0001f, 150.0}, {0.15f, 150.0},
-                                  {6.25f, 30.0},        {32.0f, 30.0},    {0.0f, 150.0}};
+  std::vector<AngleCase> cases = {{1.0f, 89.69},      {0.25f, 134.85},  {4.0f, 44.54},
+                                  {0.000001f, 150.0}, {0.0001f, 150.0}, {0.15f, 150.0},
+                                  {6.25f, 30.0},      {32.0f, 30.0},    {0.0f, 150.0}};
   // 3.75 degrees per dB about the reference.
   const double marks[][2] = {{-12, 134.69}, {-8, 119.69}, {-4, 104.69}, {0, 89.69},
                              {4, 74.69},    {8, 59.69},   {12, 44.69}};
-  for (const auto& m : marks) cases.push_back({static_cast<float>(std::pow(10.0, m[0] / 20.0)), m[1]});
+  for (const auto& m : marks)
+    cases.push_back({static_cast<float>(std::pow(10.0, m[0] / 20.0)), m[1]});
   expectAngles(*view, cases, "PPM");
   view->forget();
 }
 
 TEST(MeterViewLaw, RmsMarksCompressionAndStops) {
   auto* view = new CZTKRMSMeter2(CPoint(12, 18), nullptr, 67, nullptr);
-  std::vector<AngleCase> cases = {{0.0001f, 145.0}, {0.001f, 143.75}, {0.01f, 138.08},
-                                  {32.0f, 34.0},    {0.0f, 145.0}};
+  std::vector<AngleCase> cases = {
+      {0.0001f, 145.0}, {0.001f, 143.75}, {0.01f, 138.08}, {32.0f, 34.0}, {0.0f, 145.0}};
   const double marks[][2] = {{-40, 138.08}, {-30, 116.53}, {-20, 94.98}, {-10, 73.44},
                              {-5, 62.66},   {0, 51.89},    {5, 41.11},   {6, 38.96}};
-  for (const auto& m : marks) cases.push_back({static_cast<float>(std::pow(10.0, m[0] / 20.0)), m[1]});
+  for (const auto& m : marks)
+    cases.push_back({static_cast<float>(std::pow(10.0, m[0] / 20.0)), m[1]});
   expectAngles(*view, cases, "RMS");
   // No step at the seam of the compressed range, and the same angle every time.
   const float below = std::nextafter(0.01f, 0.0f);
@@ -81,9 +97,10 @@ TEST(MeterViewClamp, ReadingsAreLimitedAsEachPanelShowsThem) {
     float vu, peak;  // peak: PPM and RMS alike
   };
   const Case cases[] = {
-      {2.0, 1.5f, 2.0f},        {1.5, 1.5f, 1.5f},         {-1.0, -0.05f, 0.0001f},
-      {-0.05, -0.05f, 0.0001f}, {0.5, 0.5f, 0.5f},         {0.0, 0.0f, 0.0001f},
-      {100.0, 1.5f, 32.0f},     {0.00005, 0.00005f, 0.0001f},
+      {2.0, 1.5f, 2.0f},       {1.5, 1.5f, 1.5f},
+      {-1.0, -0.05f, 0.0001f}, {-0.05, -0.05f, 0.0001f},
+      {0.5, 0.5f, 0.5f},       {0.0, 0.0f, 0.0001f},
+      {100.0, 1.5f, 32.0f},    {0.00005, 0.00005f, 0.0001f},
   };
   for (const Case& c : cases) {
     EXPECT_FLOAT_EQ(CZTKVUMeter2::clampReading(c.reading, 0.3f), c.vu) << c.reading;
@@ -97,8 +114,9 @@ TEST(MeterViewClamp, ReadingsAreLimitedAsEachPanelShowsThem) {
 }
 
 TEST(MeterViewClamp, BacklightFrameFollowsTheParameter) {
-  const std::pair<float, int32_t> cases[] = {{0.0f, 0}, {0.25f, 1}, {0.5f, 2}, {0.75f, 3}, {1.0f, 4},
-                                             {0.1f, 0}, {0.13f, 1}, {-1.0f, 0}, {2.0f, 4}};
+  const std::pair<float, int32_t> cases[] = {{0.0f, 0},  {0.25f, 1}, {0.5f, 2},
+                                             {0.75f, 3}, {1.0f, 4},  {0.1f, 0},
+                                             {0.13f, 1}, {-1.0f, 0}, {2.0f, 4}};
   for (const auto& c : cases) EXPECT_EQ(CZTKVUMeter2::backlightFor(c.first), c.second) << c.first;
 }
 
@@ -203,12 +221,13 @@ NeedleFind renderAndFind(S& scene, const CZTKMeter2& view, Set set, const Render
 TEST(MeterViewRender, VuNeedleLiesAtTheLawsAngle) {
   Scene<CZTKVUMeter2> scene(10000, 40007, 40008);
   CZTKVUMeter2& v = scene.view();
-  const RenderCase cases[] = {{0.0f, 136.5, 0.6f, 1.4f},    {0.1f, 132.79, 0.6f, 1.4f},
+  const RenderCase cases[] = {{0.0f, 136.5, 0.6f, 1.4f},     {0.1f, 132.79, 0.6f, 1.4f},
                               {0.5623f, 107.06, 0.0f, 1.4f}, {1.0f, 77.75, 0.0f, 1.4f},
                               {1.2589f, 59.05, 0.0f, 0.6f},  {1.5f, 40.93, 0.0f, 0.6f},
                               {-0.05f, 139.66, 0.6f, 1.4f}};
   for (const RenderCase& c : cases) {
-    const NeedleFind n = renderAndFind(scene, v, [&](float x) { v.setNeedleValue(x); }, c);
+    const NeedleFind n = renderAndFind(
+        scene, v, [&](float x) { v.setNeedleValue(x); }, c);
     EXPECT_GT(n.pixels, 60) << c.value;
     EXPECT_NEAR(n.degrees, c.degrees, kRenderTolerance) << c.value;
   }
@@ -231,11 +250,14 @@ TEST(MeterViewRender, VuNeedleRootIsCoveredByTheFaceEdge) {
 TEST(MeterViewRender, PpmNeedleLiesAtTheLawsAngle) {
   Scene<CZTKPPMMeter2> scene(42001, 40008);
   CZTKPPMMeter2& v = scene.view();
-  const RenderCase cases[] = {{0.000001f, 150.0, 1.0f, 5.0f}, {0.25f, 134.85, 1.0f, 5.0f},
-                              {1.0f, 89.69, 0.2f, 5.0f},      {4.0f, 44.54, 0.2f, 1.0f},
+  const RenderCase cases[] = {{0.000001f, 150.0, 1.0f, 5.0f},
+                              {0.25f, 134.85, 1.0f, 5.0f},
+                              {1.0f, 89.69, 0.2f, 5.0f},
+                              {4.0f, 44.54, 0.2f, 1.0f},
                               {32.0f, 30.0, 0.2f, 1.0f}};
   for (const RenderCase& c : cases) {
-    const NeedleFind n = renderAndFind(scene, v, [&](float x) { v.setNeedleValue(x); }, c);
+    const NeedleFind n = renderAndFind(
+        scene, v, [&](float x) { v.setNeedleValue(x); }, c);
     EXPECT_GT(n.pixels, 60) << c.value;
     EXPECT_NEAR(n.degrees, c.degrees, kRenderTolerance) << c.value;
   }
@@ -244,17 +266,21 @@ TEST(MeterViewRender, PpmNeedleLiesAtTheLawsAngle) {
 TEST(MeterViewRender, RmsNeedlesLieAtTheLawsAngles) {
   Scene<CZTKRMSMeter2> scene(41001, 40008);
   CZTKRMSMeter2& v = scene.view();
-  const RenderCase cases[] = {{0.01f, 138.08, 0.1f, 2.0f},   {0.1f, 94.98, 0.001f, 2.0f},
-                              {1.0f, 51.89, 0.001f, 0.1f},   {0.0001f, 145.0, 0.1f, 2.0f},
+  const RenderCase cases[] = {{0.01f, 138.08, 0.1f, 2.0f},
+                              {0.1f, 94.98, 0.001f, 2.0f},
+                              {1.0f, 51.89, 0.001f, 0.1f},
+                              {0.0001f, 145.0, 0.1f, 2.0f},
                               {32.0f, 34.0, 0.001f, 0.1f}};
   for (const RenderCase& c : cases) {
     // Each needle measured with the other one parked out of its way.
     v.setRmsValue(c.far1);
-    NeedleFind n = renderAndFind(scene, v, [&](float x) { v.setNeedleValue(x); }, c);
+    NeedleFind n = renderAndFind(
+        scene, v, [&](float x) { v.setNeedleValue(x); }, c);
     EXPECT_GT(n.pixels, 40) << "level " << c.value;
     EXPECT_NEAR(n.degrees, c.degrees, kRenderTolerance) << "level " << c.value;
     v.setNeedleValue(c.far1);
-    n = renderAndFind(scene, v, [&](float x) { v.setRmsValue(x); }, c);
+    n = renderAndFind(
+        scene, v, [&](float x) { v.setRmsValue(x); }, c);
     EXPECT_GT(n.pixels, 40) << "rms " << c.value;
     EXPECT_NEAR(n.degrees, c.degrees, kRenderTolerance) << "rms " << c.value;
   }
@@ -274,7 +300,8 @@ TEST(MeterViewRender, RmsNeedleLiesUnderTheLevelNeedle) {
     const auto x = static_cast<int32_t>(std::floor(v.getPivot().x + 0.5 + r * std::cos(a)));
     const auto y = static_cast<int32_t>(std::floor(v.getPivot().y + 0.5 - r * std::sin(a)));
     const CColor c = pixelAt(both, x, y);
-    onTop += colorDistance(c, CZTKRMSMeter2::kLevelColor) < colorDistance(c, CZTKRMSMeter2::kRmsColor);
+    onTop +=
+        colorDistance(c, CZTKRMSMeter2::kLevelColor) < colorDistance(c, CZTKRMSMeter2::kRmsColor);
   }
   EXPECT_EQ(onTop, 9);
 }
@@ -302,8 +329,8 @@ TEST(MeterViewRender, OverLedShowsTheFrameOfItsState) {
   const Image led = resourceImage(40008);
   ASSERT_FALSE(led.empty());
   v.setNeedleValue(0.2f);  // well away from the LED
-  const std::pair<int32_t, int32_t> states[] = {{CZTKMeter2::kLedOff, 0}, {CZTKMeter2::kLedLatched, 20},
-                                                {CZTKMeter2::kLedFresh, 40}};
+  const std::pair<int32_t, int32_t> states[] = {
+      {CZTKMeter2::kLedOff, 0}, {CZTKMeter2::kLedLatched, 20}, {CZTKMeter2::kLedFresh, 40}};
   for (const auto& s : states) {
     v.setLedState(s.first);
     const Image image = scene.render();
@@ -327,7 +354,8 @@ TEST(MeterViewRender, VuFaceShowsTheBacklightFrame) {
     v.setBacklightIndex(k);
     const Image image = scene.render();
     for (int32_t j = 0; j < CZTKVUMeter2::kBacklightFrames; ++j)
-      EXPECT_EQ(showsBitmap(image, corner, face, 0, j * 122), j == k) << "index " << k << " frame " << j;
+      EXPECT_EQ(showsBitmap(image, corner, face, 0, j * 122), j == k)
+          << "index " << k << " frame " << j;
   }
 }
 

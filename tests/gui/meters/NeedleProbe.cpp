@@ -12,7 +12,8 @@ CColor pixelAt(const Image& image, int32_t x, int32_t y) {
 }
 
 int32_t colorDistance(const CColor& a, const CColor& b) {
-  return std::max({std::abs(a.red - b.red), std::abs(a.green - b.green), std::abs(a.blue - b.blue)});
+  return std::max(
+      {std::abs(a.red - b.red), std::abs(a.green - b.green), std::abs(a.blue - b.blue)});
 }
 
 NeedleFind findNeedle(const Image& with, std::initializer_list<const Image*> without,
@@ -23,7 +24,8 @@ NeedleFind findNeedle(const Image& with, std::initializer_list<const Image*> wit
     for (auto x = static_cast<int32_t>(area.left); x < static_cast<int32_t>(area.right); ++x) {
       const CColor a = pixelAt(with, x, y);
       int32_t gain = 255;
-      for (const Image* other : without) gain = std::min(gain, colorDistance(a, pixelAt(*other, x, y)));
+      for (const Image* other : without)
+        gain = std::min(gain, colorDistance(a, pixelAt(*other, x, y)));
       if (gain <= 24) continue;
       // Pixel centres; the needle runs through pivot + 0.5.
       const double dx = x - pivot.x;

@@ -21,7 +21,8 @@ TEST_F(PanelTest, IdleAllocatesNothing) {
           frame()->idle();
         }
         editor().idle();  // the editor's own path: clock, fraction, panel, frame
-        EXPECT_EQ(allocationCount(), before) << "meter " << m << " hold " << hold << " amplitude " << amplitude;
+        EXPECT_EQ(allocationCount(), before)
+            << "meter " << m << " hold " << hold << " amplitude " << amplitude;
       }
     }
   }

@@ -146,7 +146,8 @@ TEST_F(PanelEndToEnd, BackPanelOpensWorksAndCloses) {
     CCoord x, y;  // its centre
     int32_t backgroundId;
   };
-  const Case cases[] = {{0, "vu", 84, 105 + 21, 35 + 20, 40000}, {1, "rms", 74, 147 + 21, 35 + 20, 41000},
+  const Case cases[] = {{0, "vu", 84, 105 + 21, 35 + 20, 40000},
+                        {1, "rms", 74, 147 + 21, 35 + 20, 41000},
                         {2, "ppm", 94, 137 + 21, 35 + 20, 42000}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -157,7 +158,8 @@ TEST_F(PanelEndToEnd, BackPanelOpensWorksAndCloses) {
     const Image shot = shoot(std::string("back-") + c.name);
     const Image back = resourceImage(c.backgroundId);
     for (const CRect& bare : {CRect(300, 110, 330, 125), CRect(20, 200, 560, 250)})
-      EXPECT_TRUE(showsBitmap(shot, bare, back, static_cast<int32_t>(bare.left), static_cast<int32_t>(bare.top)))
+      EXPECT_TRUE(showsBitmap(shot, bare, back, static_cast<int32_t>(bare.left),
+                              static_cast<int32_t>(bare.top)))
           << bare.left << "," << bare.top;
     // 40 pixels right: a fifth of the knob's 200-pixel range.
     plugin_->setParameter(c.tag, 0.3f);

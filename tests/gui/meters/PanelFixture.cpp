@@ -21,8 +21,8 @@ void PanelTest::SetUp() {
   effect_->dispatcher(vst::effMainsChanged, 0, 1, nullptr, 0.0f);
   editor_ = new PanelTestEditor(effect_.get());
   effect_->setEditor(editor_);
-  ASSERT_TRUE(editor_->openOn(new CFrame(CRect(0, 0, PanelTestEditor::kWidth, PanelTestEditor::kHeight),
-                                         editor_)));
+  ASSERT_TRUE(editor_->openOn(
+      new CFrame(CRect(0, 0, PanelTestEditor::kWidth, PanelTestEditor::kHeight), editor_)));
   effect_->calls.clear();
 }
 

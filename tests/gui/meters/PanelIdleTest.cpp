@@ -40,7 +40,8 @@ TEST_F(PanelTest, IdleHandsTheEnginesReadingsToTheViews) {
   vu->idle(1.0);  // a whole block later: the current readings
   VUmeter* e = effect().vuMeter();
   for (int ch = 0; ch < 2; ++ch) {
-    EXPECT_FLOAT_EQ(vuView(vu, ch)->getNeedleValue(), static_cast<float>(EngineProbe::needle(*e, ch)));
+    EXPECT_FLOAT_EQ(vuView(vu, ch)->getNeedleValue(),
+                    static_cast<float>(EngineProbe::needle(*e, ch)));
     EXPECT_FLOAT_EQ(vuView(vu, ch)->getHoldValue(), static_cast<float>(EngineProbe::hold(*e, ch)));
   }
   select(kRMS);
@@ -55,7 +56,8 @@ TEST_F(PanelTest, IdleHandsTheEnginesReadingsToTheViews) {
   feedSine(0.5);
   CZTKMeterFULLPANEL* ppm = panel(kPPM);
   ppm->idle(1.0);
-  EXPECT_FLOAT_EQ(ppmView(ppm, 1)->getNeedleValue(), static_cast<float>(EngineProbe::level(*effect().ppmMeter(), 1)));
+  EXPECT_FLOAT_EQ(ppmView(ppm, 1)->getNeedleValue(),
+                  static_cast<float>(EngineProbe::level(*effect().ppmMeter(), 1)));
 }
 
 TEST_F(PanelTest, AFallingReadingIsInterpolatedAndSinksToTheFloorWhenBlocksStop) {
@@ -69,17 +71,17 @@ TEST_F(PanelTest, AFallingReadingIsInterpolatedAndSinksToTheFloorWhenBlocksStop)
     feedSine(0.0, 1);  // one quiet block: the reading falls
     CZTKMeterFULLPANEL* p = panel(c.meter);
     p->idle(0.0);
-    const float start = c.meter == kVU ? vuView(p, 0)->getNeedleValue()
+    const float start = c.meter == kVU    ? vuView(p, 0)->getNeedleValue()
                         : c.meter == kRMS ? rmsView(p, 0)->getNeedleValue()
                                           : ppmView(p, 0)->getNeedleValue();
     p->idle(0.5);
-    const float half = c.meter == kVU ? vuView(p, 0)->getNeedleValue()
+    const float half = c.meter == kVU    ? vuView(p, 0)->getNeedleValue()
                        : c.meter == kRMS ? rmsView(p, 0)->getNeedleValue()
                                          : ppmView(p, 0)->getNeedleValue();
     EXPECT_LT(half, start) << c.meter;
     // The host stopped processing: the fraction grows without bound.
     p->idle(1000.0);
-    const float late = c.meter == kVU ? vuView(p, 0)->getNeedleValue()
+    const float late = c.meter == kVU    ? vuView(p, 0)->getNeedleValue()
                        : c.meter == kRMS ? rmsView(p, 0)->getNeedleValue()
                                          : ppmView(p, 0)->getNeedleValue();
     EXPECT_FLOAT_EQ(late, c.floor) << c.meter;
@@ -159,7 +161,7 @@ TEST_F(PanelTest, IdleBringsTheEngineInLineWithTheSharedSettings) {
 TEST_F(PanelTest, HiddenAndClosedPanelsIgnoreIdle) {
   feedSine(0.7);
   CZTKMeterFULLPANEL* ppm = panel(kPPM);  // hidden, but open
-  ppm->idle(1.0);  // the editor never does this, but it must be harmless
+  ppm->idle(1.0);                         // the editor never does this, but it must be harmless
   ppm->close();
   ppm->idle(1.0);
   ppm->setParameter(5, 1.0f);
@@ -191,7 +193,8 @@ TEST_F(PanelTest, SignalMovesEachPanelsNeedlesToTheLawsAngle) {
     double amplitude;
     float far1, far2;
   };
-  const Case cases[] = {{kVU, 0.1, 0.0f, 1.45f}, {kRMS, 0.3, 0.0001f, 3.0f}, {kPPM, 0.2, 0.05f, 10.0f}};
+  const Case cases[] = {
+      {kVU, 0.1, 0.0f, 1.45f}, {kRMS, 0.3, 0.0001f, 3.0f}, {kPPM, 0.2, 0.05f, 10.0f}};
   for (const Case& c : cases) {
     select(c.meter);
     feedSine(c.amplitude, 120);
@@ -212,9 +215,12 @@ TEST_F(PanelTest, SignalMovesEachPanelsNeedlesToTheLawsAngle) {
         value = ppmView(p, ch)->getNeedleValue();
         n = measureNeedle(ppmView(p, ch), c.far1, c.far2, render);
       }
-      const auto meter = c.meter == kVU ? NeedleLaw::kVu : c.meter == kRMS ? NeedleLaw::kRms : NeedleLaw::kPpm;
+      const auto meter = c.meter == kVU    ? NeedleLaw::kVu
+                         : c.meter == kRMS ? NeedleLaw::kRms
+                                           : NeedleLaw::kPpm;
       EXPECT_GT(n.pixels, 40) << c.meter;
-      EXPECT_NEAR(n.degrees, NeedleLaw::angle(meter, value) * kDeg, 0.25) << "meter " << c.meter << " ch " << ch;
+      EXPECT_NEAR(n.degrees, NeedleLaw::angle(meter, value) * kDeg, 0.25)
+          << "meter " << c.meter << " ch " << ch;
       EXPECT_GT(value, 0.05f) << "a reading that moves the needle";
     }
   }
@@ -248,9 +254,9 @@ TEST_F(PanelTest, BackPanelsShowTheirKnobsOverTheFront) {
     float value;
     int frame;  // of the 51-frame knob filmstrip
   };
-  const Case cases[] = {{kVU, 88, 0.0f, 15},   {kVU, 88, 1.0f, 35},  {kVU, 89, 1.0f, 48},
-                        {kVU, 90, 0.0f, 5},    {kVU, 84, 1.0f, 50},  {kPPM, 99, 1.0f, 45},
-                        {kRMS, 79, 0.0f, 0},   {kRMS, 72, 0.5f, 25}, {kPPM, 96, 0.0f, 0}};
+  const Case cases[] = {{kVU, 88, 0.0f, 15}, {kVU, 88, 1.0f, 35},  {kVU, 89, 1.0f, 48},
+                        {kVU, 90, 0.0f, 5},  {kVU, 84, 1.0f, 50},  {kPPM, 99, 1.0f, 45},
+                        {kRMS, 79, 0.0f, 0}, {kRMS, 72, 0.5f, 25}, {kPPM, 96, 0.0f, 0}};
   for (const Case& c : cases) {
     select(c.meter);
     effect().setParameter(c.tag, c.value);
@@ -300,11 +306,13 @@ TEST_F(PanelTest, AShownPanelIsRepaintedWholeEvenAfterAPartialPaint) {
     std::function<CView*()> show;
   };
   const Step steps[] = {
-      {"back panel", [this] {
+      {"back panel",
+       [this] {
          toggleBack(panel(kVU));
          return static_cast<CView*>(panel(kVU)->getBackPanel()->getContainer());
        }},
-      {"front panel", [this] {
+      {"front panel",
+       [this] {
          select(kPPM);
          return static_cast<CView*>(panel(kPPM)->getContainer());
        }},

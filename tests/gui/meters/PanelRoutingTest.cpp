@@ -65,9 +65,9 @@ struct Placed {
 
 TEST_F(PanelTest, SharedFrontControlsSitWhereEveryMeterHasThem) {
   const Placed front[] = {
-      {3, 0, {195, 144, 344, 167}}, {1, 0, {538, 17, 570, 143}},  {68, 0, {530, 146, 578, 161}},
-      {0, 0, {531, 1, 574, 15}},    {2, 0, {0, 1, 86, 12}},       {6, 0, {574, 1, 585, 12}},
-      {121, 0, {505, 0, 515, 14}},  {4, 0, {8, 144, 95, 168}},    {66, 0, {104, 146, 170, 165}},
+      {3, 0, {195, 144, 344, 167}},  {1, 0, {538, 17, 570, 143}},  {68, 0, {530, 146, 578, 161}},
+      {0, 0, {531, 1, 574, 15}},     {2, 0, {0, 1, 86, 12}},       {6, 0, {574, 1, 585, 12}},
+      {121, 0, {505, 0, 515, 14}},   {4, 0, {8, 144, 95, 168}},    {66, 0, {104, 146, 170, 165}},
       {66, 1, {369, 146, 435, 165}}, {5, 0, {442, 144, 528, 168}}, {67, 0, {12, 18, 262, 140}},
       {67, 1, {277, 18, 527, 140}},
   };
@@ -105,15 +105,24 @@ struct KnobCase {
 
 TEST_F(PanelTest, BackPanelKnobsCarryTheirSettings) {
   const KnobCase knobs[] = {
-      {kVU, 83, 24, 36, 0.25f, 0.2f, 10, 1 / 24.0f, 0.1f},   {kVU, 84, 105, 35, 0.5f, 0.2f, 10, 1 / 12.0f, 0.1f},
-      {kVU, 85, 64, 111, 0.5f, 0.2f, 10, 1 / 12.0f, 0.1f},   {kVU, 88, 195, 35, 0.5f, 0.1f, 1, 0.25f, 1},
-      {kVU, 90, 434, 35, 1.0f, 0.1f, 1, 1 / 3.0f, 1},        {kVU, 89, 475, 111, 0.22f, 0.1f, 1, 1 / 9.0f, 1},
-      {kPPM, 93, 24, 36, 0.5f, 0.2f, 10, 1 / 24.0f, 0.1f},   {kPPM, 94, 137, 35, 0.5f, 0.2f, 10, 1 / 30.0f, 0.1f},
-      {kPPM, 95, 80, 111, 0.5f, 0.2f, 10, 1 / 12.0f, 0.1f},  {kPPM, 96, 192, 111, 0.66f, 0.2f, 10, 1 / 12.0f, 0.1f},
-      {kPPM, 99, 418, 35, 1.0f, 0.1f, 1, 1 / 3.0f, 1},       {kPPM, 98, 475, 111, 0.22f, 0.1f, 1, 1 / 9.0f, 1},
-      {kRMS, 72, 54, 35, 0.667f, 0.2f, 10, 1 / 30.0f, 0.1f}, {kRMS, 74, 147, 35, 0.5f, 0.2f, 10, 1 / 30.0f, 0.1f},
-      {kRMS, 73, 24, 113, 0.5f, 0.2f, 10, 1 / 30.0f, 0.1f},  {kRMS, 75, 118, 113, 0.5f, 0.2f, 10, 1 / 30.0f, 0.1f},
-      {kRMS, 76, 213, 113, 0.66f, 0.2f, 10, 1 / 30.0f, 0.1f}, {kRMS, 79, 434, 35, 1.0f, 0.1f, 1, 1 / 6.0f, 1},
+      {kVU, 83, 24, 36, 0.25f, 0.2f, 10, 1 / 24.0f, 0.1f},
+      {kVU, 84, 105, 35, 0.5f, 0.2f, 10, 1 / 12.0f, 0.1f},
+      {kVU, 85, 64, 111, 0.5f, 0.2f, 10, 1 / 12.0f, 0.1f},
+      {kVU, 88, 195, 35, 0.5f, 0.1f, 1, 0.25f, 1},
+      {kVU, 90, 434, 35, 1.0f, 0.1f, 1, 1 / 3.0f, 1},
+      {kVU, 89, 475, 111, 0.22f, 0.1f, 1, 1 / 9.0f, 1},
+      {kPPM, 93, 24, 36, 0.5f, 0.2f, 10, 1 / 24.0f, 0.1f},
+      {kPPM, 94, 137, 35, 0.5f, 0.2f, 10, 1 / 30.0f, 0.1f},
+      {kPPM, 95, 80, 111, 0.5f, 0.2f, 10, 1 / 12.0f, 0.1f},
+      {kPPM, 96, 192, 111, 0.66f, 0.2f, 10, 1 / 12.0f, 0.1f},
+      {kPPM, 99, 418, 35, 1.0f, 0.1f, 1, 1 / 3.0f, 1},
+      {kPPM, 98, 475, 111, 0.22f, 0.1f, 1, 1 / 9.0f, 1},
+      {kRMS, 72, 54, 35, 0.667f, 0.2f, 10, 1 / 30.0f, 0.1f},
+      {kRMS, 74, 147, 35, 0.5f, 0.2f, 10, 1 / 30.0f, 0.1f},
+      {kRMS, 73, 24, 113, 0.5f, 0.2f, 10, 1 / 30.0f, 0.1f},
+      {kRMS, 75, 118, 113, 0.5f, 0.2f, 10, 1 / 30.0f, 0.1f},
+      {kRMS, 76, 213, 113, 0.66f, 0.2f, 10, 1 / 30.0f, 0.1f},
+      {kRMS, 79, 434, 35, 1.0f, 0.1f, 1, 1 / 6.0f, 1},
       {kRMS, 78, 498, 113, 0.22f, 0.1f, 1, 1 / 9.0f, 1},
   };
   for (const KnobCase& k : knobs) {
@@ -129,7 +138,9 @@ TEST_F(PanelTest, BackPanelKnobsCarryTheirSettings) {
     EXPECT_FLOAT_EQ(knob->getValue(), effect().getParameter(k.tag)) << k.tag;
   }
   // The knobs with uneven marks are of their own classes.
-  auto back = [this](int m, int32_t tag) { return findTag(panel(m)->getBackPanel()->getContainer(), tag); };
+  auto back = [this](int m, int32_t tag) {
+    return findTag(panel(m)->getBackPanel()->getContainer(), tag);
+  };
   EXPECT_NE(dynamic_cast<CVuBackLitKnob*>(back(kVU, 88)), nullptr);
   EXPECT_NE(dynamic_cast<CVuLedRefKnob*>(back(kVU, 90)), nullptr);
   EXPECT_NE(dynamic_cast<CVuOverLedKnob*>(back(kVU, 89)), nullptr);
@@ -140,21 +151,26 @@ TEST_F(PanelTest, BackPanelKnobsCarryTheirSettings) {
 }
 
 TEST_F(PanelTest, BackPanelSwitchesAndLabels) {
-  const Placed switches[] = {{87, 0, {215, 127, 285, 168}}, {86, 0, {140, 127, 205, 168}},
-                             {91, 0, {532, 12, 586, 109}}};
+  const Placed switches[] = {
+      {87, 0, {215, 127, 285, 168}}, {86, 0, {140, 127, 205, 168}}, {91, 0, {532, 12, 586, 109}}};
   for (const Placed& p : switches)
-    EXPECT_EQ(findTag(panel(kVU)->getBackPanel()->getContainer(), p.tag)->getViewSize(), p.rect) << p.tag;
+    EXPECT_EQ(findTag(panel(kVU)->getBackPanel()->getContainer(), p.tag)->getViewSize(), p.rect)
+        << p.tag;
   const Placed ppm[] = {{97, 0, {200, 36, 270, 103}}, {100, 0, {532, 12, 586, 109}}};
   for (const Placed& p : ppm)
-    EXPECT_EQ(findTag(panel(kPPM)->getBackPanel()->getContainer(), p.tag)->getViewSize(), p.rect) << p.tag;
-  const Placed rms[] = {{77, 0, {223, 50, 293, 91}}, {81, 0, {474, 28, 528, 85}}, {80, 0, {532, 12, 586, 109}}};
+    EXPECT_EQ(findTag(panel(kPPM)->getBackPanel()->getContainer(), p.tag)->getViewSize(), p.rect)
+        << p.tag;
+  const Placed rms[] = {
+      {77, 0, {223, 50, 293, 91}}, {81, 0, {474, 28, 528, 85}}, {80, 0, {532, 12, 586, 109}}};
   for (const Placed& p : rms)
-    EXPECT_EQ(findTag(panel(kRMS)->getBackPanel()->getContainer(), p.tag)->getViewSize(), p.rect) << p.tag;
+    EXPECT_EQ(findTag(panel(kRMS)->getBackPanel()->getContainer(), p.tag)->getViewSize(), p.rect)
+        << p.tag;
 
   // The containers take their background's size: the PPM one is a pixel narrower.
   EXPECT_EQ(panel(kVU)->getBackPanel()->getContainer()->getViewSize(), CRect(0, 0, 586, 261));
   EXPECT_EQ(panel(kPPM)->getBackPanel()->getContainer()->getViewSize(), CRect(0, 0, 585, 261));
-  EXPECT_EQ(panel(kPPM)->getBackPanel()->getCalibrationText()->getViewSize(), CRect(0, 180, 586, 191));
+  EXPECT_EQ(panel(kPPM)->getBackPanel()->getCalibrationText()->getViewSize(),
+            CRect(0, 180, 586, 191));
 
   // Value labels show the engine's display text, the version label stays.
   auto* vu = static_cast<VUBackPanel*>(panel(kVU)->getBackPanel());
@@ -214,7 +230,8 @@ TEST_F(PanelTest, SharedParametersReachShownAndHiddenPanels) {
 }
 
 TEST_F(PanelTest, HoldParameterShowsOrHidesTheHoldMarkers) {
-  const std::pair<float, bool> cases[] = {{0.0f, false}, {0.2f, false}, {0.3f, true}, {0.5f, true}, {1.0f, true}};
+  const std::pair<float, bool> cases[] = {
+      {0.0f, false}, {0.2f, false}, {0.3f, true}, {0.5f, true}, {1.0f, true}};
   for (const auto& c : cases) {
     effect().setParameter(5, c.first);
     for (int m : {kVU, kRMS, kPPM}) {
@@ -240,7 +257,8 @@ TEST_F(PanelTest, ReferenceChangesReachTheFrontReadOut) {
 
 TEST_F(PanelTest, BacklightFollowsItsParameterOnTheVuPanelOnly) {
   auto* vu = static_cast<CZTKVUMeterFULLPANEL*>(panel(kVU));
-  const std::pair<float, int32_t> cases[] = {{0.0f, 0}, {0.25f, 1}, {0.5f, 2}, {0.75f, 3}, {1.0f, 4}};
+  const std::pair<float, int32_t> cases[] = {
+      {0.0f, 0}, {0.25f, 1}, {0.5f, 2}, {0.75f, 3}, {1.0f, 4}};
   for (const auto& c : cases) {
     effect().setParameter(88, c.first);
     EXPECT_EQ(vu->getLeftVU()->getBacklightIndex(), c.second) << c.first;
@@ -255,7 +273,7 @@ TEST_F(PanelTest, BackPanelFollowsOnlyWhileShown) {
     const int32_t tag = m == kVU ? 84 : m == kRMS ? 73 : 94;
     CControl* knob = findTag(back->getContainer(), tag);
     const float before = knob->getValue();
-    CTextLabel* label = m == kVU ? static_cast<VUBackPanel*>(back)->labelFor(tag)
+    CTextLabel* label = m == kVU    ? static_cast<VUBackPanel*>(back)->labelFor(tag)
                         : m == kRMS ? static_cast<RMSBackPanel*>(back)->labelFor(tag)
                                     : static_cast<PPMBackPanel*>(back)->labelFor(tag);
     const std::string textBefore = label->getText();
@@ -322,7 +340,10 @@ TEST_F(PanelTest, MeterSelectorMiddleOpensAndBareBackgroundClosesTheBackPanel) {
     EXPECT_EQ(frame()->getView(frame()->getNbViews() - 1), back->getContainer());
     EXPECT_FALSE(effect().received(65));
     // A knob takes its click and the panel stays.
-    const CRect knob = findTag(back->getContainer(), m == kVU ? 84 : m == kRMS ? 74 : 94)->getViewSize();
+    const CRect knob = findTag(back->getContainer(), m == kVU    ? 84
+                                                     : m == kRMS ? 74
+                                                                 : 94)
+                           ->getViewSize();
     click(knob.getCenter().x, knob.getCenter().y);
     EXPECT_TRUE(back->isShown());
     // Bare background: closed, settings stored.
@@ -436,11 +457,13 @@ TEST_F(PanelTest, HidingAPanelClosesItsBackPanel) {
 
 TEST(TrimText, TextMapsOntoTheTrimParameter) {
   const std::pair<const char*, float> cases[] = {
-      {"-20", 0.0f}, {"20", 1.0f},   {"35", 1.0f},   {"-40", 0.0f}, {"0", 0.5f},   {"-10", 0.25f},
-      {"5.5", 0.6375f}, {" 12 dB", 0.8f}, {"abc", 0.5f}, {"", 0.5f},  {"nan", 0.5f}, {"-inf", 0.0f},
+      {"-20", 0.0f}, {"20", 1.0f},   {"35", 1.0f},     {"-40", 0.0f},
+      {"0", 0.5f},   {"-10", 0.25f}, {"5.5", 0.6375f}, {" 12 dB", 0.8f},
+      {"abc", 0.5f}, {"", 0.5f},     {"nan", 0.5f},    {"-inf", 0.0f},
   };
   for (const auto& c : cases)
-    EXPECT_NEAR(CZTKMeterFULLPANEL::trimValueFromText(c.first), c.second, 1e-6f) << '"' << c.first << '"';
+    EXPECT_NEAR(CZTKMeterFULLPANEL::trimValueFromText(c.first), c.second, 1e-6f)
+        << '"' << c.first << '"';
   EXPECT_FLOAT_EQ(CZTKMeterFULLPANEL::trimValueFromText(nullptr), 0.5f);
 }
 

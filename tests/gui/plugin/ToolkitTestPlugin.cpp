@@ -40,8 +40,10 @@ class TestEditor : public AEffGUIEditor, public CControlListener {
 
   void valueChanged(CControl* control) override {
     effect_->setParameterAutomated(control->getTag(), control->getValue());
-    if (control->getTag() == TestScene::kResizeTag && control->getValue() == 1.0f && frame != nullptr) {
-      const int height = rect.bottom == TestScene::kHeight ? TestScene::kTallHeight : TestScene::kHeight;
+    if (control->getTag() == TestScene::kResizeTag && control->getValue() == 1.0f &&
+        frame != nullptr) {
+      const int height =
+          rect.bottom == TestScene::kHeight ? TestScene::kTallHeight : TestScene::kHeight;
       rect.bottom = static_cast<int16_t>(height);
       frame->setSize(TestScene::kWidth, height);
       static_cast<AudioEffectX*>(effect_)->sizeWindow(TestScene::kWidth, height);
@@ -81,7 +83,8 @@ class TestEffect : public AudioEffectX {
 #endif
 
 TEST_PLUGIN_EXPORT vst::AEffect* VST_CALL VSTPluginMain(vst::HostCallback host) {
-  if (host == nullptr || host(nullptr, vst::audioMasterVersion, 0, 0, nullptr, 0) == 0) return nullptr;
+  if (host == nullptr || host(nullptr, vst::audioMasterVersion, 0, 0, nullptr, 0) == 0)
+    return nullptr;
   TestBitmaps::install();
   return (new TestEffect(host))->getAeffect();
 }

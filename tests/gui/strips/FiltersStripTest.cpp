@@ -43,9 +43,13 @@ TEST_F(FiltersStrip, TypedFrequenciesSetTheFilterAndTheReadoutShowsTheEffectsTex
     const char* text;
     float value;
   } cases[] = {
-      {false, "1k", kFiftyOfHundred}, {false, "5", 0.0f},   {false, "5000", 1.0f},
-      {false, "Hz", 0.0f},            {true, "15", kFiftyOfHundred},
-      {true, "15000", kFiftyOfHundred}, {true, "abc", 0.0f},
+      {false, "1k", kFiftyOfHundred},
+      {false, "5", 0.0f},
+      {false, "5000", 1.0f},
+      {false, "Hz", 0.0f},
+      {true, "15", kFiftyOfHundred},
+      {true, "15000", kFiftyOfHundred},
+      {true, "abc", 0.0f},
   };
   for (const auto& c : cases) {
     const int32_t index = c.lowPass ? kLPFreq : kHPFreq;
@@ -63,8 +67,11 @@ TEST_F(FiltersStrip, ReadoutsRideOverTheHandles) {
     bool lowPass;
     float value;
     CCoord left;
-  } cases[] = {{false, 0.0f, 45}, {false, 1.0f, 189}, {false, 0.5f, 117},
-               {true, 0.0f, 310}, {true, 1.0f, 454}};
+  } cases[] = {{false, 0.0f, 45},
+               {false, 1.0f, 189},
+               {false, 0.5f, 117},
+               {true, 0.0f, 310},
+               {true, 1.0f, 454}};
   for (const auto& c : cases) {
     effect().setParameter(c.lowPass ? kLPFreq : kHPFreq, c.value);
     const CRect r = shown()->getReadout(c.lowPass)->getViewSize();
@@ -109,8 +116,8 @@ struct Spot {
   int32_t index;
 };
 const Spot kSpots[] = {
-    {"section", 556, 188, params::kProcFlt}, {"HP on", 34, 195, params::kHPStat},
-    {"LP on", 299, 195, params::kLPStat},    {"HP slope", 237, 189, params::kHPSlope},
+    {"section", 556, 188, params::kProcFlt},  {"HP on", 34, 195, params::kHPStat},
+    {"LP on", 299, 195, params::kLPStat},     {"HP slope", 237, 189, params::kHPSlope},
     {"LP slope", 503, 189, params::kLPSlope},
 };
 
@@ -121,7 +128,9 @@ TEST_F(FiltersStrip, WithProcessOffTheFilterControlsIgnoreTheMouse) {
   EXPECT_EQ(shown()->getSectionButton()->getFrameIndex(), 1);  // on, dimmed
   EXPECT_EQ(editor->filters->variants().get(0, false) != nullptr, true);
   EXPECT_EQ(static_cast<StripFiltersEditor*>(editor->filters->variants().get(0, false))
-                ->getSectionButton()->getActive(), 0);
+                ->getSectionButton()
+                ->getActive(),
+            0);
   clearAutomation();
   float before[params::kNamedCount];
   for (int32_t i = 0; i < params::kNamedCount; ++i) before[i] = effect().getParameter(i);

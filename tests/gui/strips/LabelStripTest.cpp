@@ -43,14 +43,19 @@ TEST_F(LabelStrip, ArrowsAndWheelOnTheLagDigitsAutomateTheLagTime) {
     CCoord y;
     float wheelDistance;  // 0: a click at y
     float expected;
-  } cases[] = {{0.5f, kLagUp, 0, 0.5f + 10 * kMs},  {0.5f, kLagDown, 0, 0.5f - 10 * kMs},
-               {1.0f, kLagUp, 0, 1.0f},             {0.0f, kLagDown, 0, 0.0f},
-               {0.5f, kLagDigits, 1, 0.5f + 10 * kMs}, {0.5f, kLagDigits, -1, 0.5f - 10 * kMs}};
+  } cases[] = {{0.5f, kLagUp, 0, 0.5f + 10 * kMs},
+               {0.5f, kLagDown, 0, 0.5f - 10 * kMs},
+               {1.0f, kLagUp, 0, 1.0f},
+               {0.0f, kLagDown, 0, 0.0f},
+               {0.5f, kLagDigits, 1, 0.5f + 10 * kMs},
+               {0.5f, kLagDigits, -1, 0.5f - 10 * kMs}};
   for (const auto& c : cases) {
     effect().setParameter(params::kLagTime, c.start);
     clearAutomation();
-    if (c.wheelDistance != 0) wheel(kLagX, c.y, c.wheelDistance);
-    else press(kLagX, c.y);
+    if (c.wheelDistance != 0)
+      wheel(kLagX, c.y, c.wheelDistance);
+    else
+      press(kLagX, c.y);
     EXPECT_NEAR(effect().getParameter(params::kLagTime), c.expected, 1e-6f)
         << c.start << " " << c.y;
     if (c.expected != c.start) {
@@ -71,7 +76,7 @@ TEST_F(LabelStrip, DoubleClickAdoptsTheHostsOutputLatency) {
     setHostLatency(c.samples, c.rate);
     effect().setParameter(params::kLagTime, 0.5f);
     clearAutomation();
-    press(kLagX, kLagDigits);                     // the first click of the pair: a drag
+    press(kLagX, kLagDigits);  // the first click of the pair: a drag
     press(kLagX, kLagDigits, kLButton | kDoubleClick);
     EXPECT_EQ(CZTKLatencyControl::milliseconds(effect().getParameter(params::kLagTime)), c.ms)
         << c.samples;
@@ -95,9 +100,11 @@ TEST_F(LabelStrip, FittedLabelKeepsWholeCharactersWithinTheField) {
       {"Drums", "Drums"},
       {a38, a38},
       {a38 + "bcdef", a38},
-      {a37 + "\xC3\xA9", a37},                       // é would end at byte 39
-      {std::string(36, 'a') + "\xC3\xA9" "x", std::string(36, 'a') + "\xC3\xA9"},
-      {std::string(36, 'a') + "\xE2\x82\xAC", std::string(36, 'a')},  // € (3 bytes)
+      {a37 + "\xC3\xA9", a37},  // é would end at byte 39
+      {std::string(36, 'a') + "\xC3\xA9"
+                              "x",
+       std::string(36, 'a') + "\xC3\xA9"},
+      {std::string(36, 'a') + "\xE2\x82\xAC", std::string(36, 'a')},      // € (3 bytes)
       {std::string(35, 'a') + "\xF0\x9F\x8E\xB5", std::string(35, 'a')},  // a 4-byte note
       {"", ""},
   };

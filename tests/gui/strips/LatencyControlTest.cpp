@@ -55,8 +55,8 @@ TEST_F(LatencyControl, ValueShowsWholeMilliseconds) {
   const struct {
     float value;
     int ms;
-  } cases[] = {{0.0f, 0}, {0.5f, 500}, {1.0f, 999}, {12 * kMs, 12}, {0.4995f * kMs, 0},
-               {0.5001f * kMs, 1}, {-1.0f, 0}, {2.0f, 999}};
+  } cases[] = {{0.0f, 0},          {0.5f, 500},        {1.0f, 999}, {12 * kMs, 12},
+               {0.4995f * kMs, 0}, {0.5001f * kMs, 1}, {-1.0f, 0},  {2.0f, 999}};
   for (const auto& c : cases) EXPECT_EQ(CZTKLatencyControl::milliseconds(c.value), c.ms) << c.value;
 }
 
@@ -69,11 +69,11 @@ TEST_F(LatencyControl, ArrowsStepTenOrWithShiftOneMillisecond) {
     float expected;
   } cases[] = {
       {0.5f, 23, 6, kLButton, 0.5f + 10 * kMs},
-      {0.5f, 33, 19, kLButton, 0.5f + 10 * kMs},   // 10 right of the centre still counts
-      {0.5f, 13, 44, kLButton, 0.5f - 10 * kMs},   // 10 left, at the bottom
+      {0.5f, 33, 19, kLButton, 0.5f + 10 * kMs},  // 10 right of the centre still counts
+      {0.5f, 13, 44, kLButton, 0.5f - 10 * kMs},  // 10 left, at the bottom
       {0.5f, 23, 31, kLButton | kShift, 0.5f - kMs},
       {0.5f, 23, 6, kLButton | kShift, 0.5f + kMs},
-      {1.0f, 23, 6, kLButton, 1.0f},               // 999 stays 999
+      {1.0f, 23, 6, kLButton, 1.0f},  // 999 stays 999
       {5 * kMs, 23, 40, kLButton, 0.0f},
   };
   for (const auto& c : cases) {
@@ -128,7 +128,7 @@ TEST_F(LatencyControl, WheelStepsAreLimitedToOneNotch) {
     float distance;
     int32_t buttons;
     float delta;
-  } cases[] = {{1.0f, 0, 10 * kMs}, {3.0f, 0, 10 * kMs}, {-2.0f, 0, -10 * kMs},
+  } cases[] = {{1.0f, 0, 10 * kMs},    {3.0f, 0, 10 * kMs},     {-2.0f, 0, -10 * kMs},
                {0.05f, 0, 0.5f * kMs}, {1.0f, kShift, 1 * kMs}, {-1.0f, kShift, -1 * kMs}};
   for (const auto& c : cases) {
     lag->setValue(0.5f);

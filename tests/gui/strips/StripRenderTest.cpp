@@ -101,9 +101,9 @@ TEST_F(StripRender, EverySkinAndLayoutDrawsItsStrips) {
     const char* name;
     float meter, showFlt, showLbl;
     int height;
-  } cases[] = {{"vu", 0.0f, 1, 1, 261},          {"rms", 0.5f, 1, 1, 261},
-               {"ppm", 1.0f, 1, 1, 261},         {"vu-collapsed", 0.0f, 0, 0, 195},
-               {"rms-label", 0.5f, 0, 1, 221},   {"ppm-filters", 1.0f, 1, 0, 235}};
+  } cases[] = {{"vu", 0.0f, 1, 1, 261},        {"rms", 0.5f, 1, 1, 261},
+               {"ppm", 1.0f, 1, 1, 261},       {"vu-collapsed", 0.0f, 0, 0, 195},
+               {"rms-label", 0.5f, 0, 1, 221}, {"ppm-filters", 1.0f, 1, 0, 235}};
   for (const auto& c : cases) {
     effect().setParameter(params::kMeter, c.meter);
     effect().setParameter(params::kShowFlt, c.showFlt);

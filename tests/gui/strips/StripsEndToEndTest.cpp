@@ -167,7 +167,8 @@ TEST_P(StripsEndToEnd, ClickingTheTapeOpensItsFieldAndTheSpriteWalks) {
   for (int32_t y = 222; y < 261; ++y)
     for (int32_t x = 0; x < 586; ++x) {
       const size_t i = (static_cast<size_t>(y) * a.width + x) * 4;
-      if (a.rgba[i] == b.rgba[i] && a.rgba[i + 1] == b.rgba[i + 1] && a.rgba[i + 2] == b.rgba[i + 2])
+      if (a.rgba[i] == b.rgba[i] && a.rgba[i + 1] == b.rgba[i + 1] &&
+          a.rgba[i + 2] == b.rgba[i + 2])
         continue;
       ++changed;
       if (x < 523 - 67 - 2 || x >= 523 + 2) ++outside;

@@ -30,8 +30,11 @@ TEST_F(Switchers, EachLayoutShowsOneVariantOfEachStripForTheMeter) {
     float meter, showFlt, showLbl;
     int height;
     CCoord labelTop;
-  } cases[] = {{0.0f, 1, 1, 261, 222}, {0.5f, 1, 0, 235, 222}, {1.0f, 0, 1, 221, 182},
-               {0.5f, 0, 0, 195, 182}, {0.0f, 1, 1, 261, 222}};
+  } cases[] = {{0.0f, 1, 1, 261, 222},
+               {0.5f, 1, 0, 235, 222},
+               {1.0f, 0, 1, 221, 182},
+               {0.5f, 0, 0, 195, 182},
+               {0.0f, 1, 1, 261, 222}};
   for (const auto& c : cases) {
     effect().setParameter(params::kMeter, c.meter);
     effect().setParameter(params::kShowFlt, c.showFlt);

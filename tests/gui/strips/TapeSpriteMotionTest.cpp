@@ -27,8 +27,8 @@ TEST(TapeSpriteMotion, TheWalkFollowsItsPathAndComesHomeAtStepZero) {
   const struct {
     int step;
     CCoord dx, dy;
-  } marks[] = {{3, 0, 0}, {4, 0, 1}, {5, 1, 2}, {12, 5, 8}, {22, 8, -1}, {44, 18, 5},
-               {50, 20, 7}, {60, 10, 6}, {72, -1, 0}, {94, -1, 0}};
+  } marks[] = {{3, 0, 0},   {4, 0, 1},   {5, 1, 2},   {12, 5, 8},  {22, 8, -1},
+               {44, 18, 5}, {50, 20, 7}, {60, 10, 6}, {72, -1, 0}, {94, -1, 0}};
   size_t next = 0;
   for (int step = 1; step < TapeSpriteMotion::kSteps; ++step) {
     ASSERT_TRUE(m.tick(now += 30));

@@ -124,8 +124,8 @@ class MessageWindowTest : public ::testing::Test {
     int x = 0, y = 0;
     Window child = 0;
     // The OK button: centred, 16 pixels above the bottom, 24 high.
-    XTranslateCoordinates(display_, w, DefaultRootWindow(display_), a.width / 2, a.height - 28,
-                          &x, &y, &child);
+    XTranslateCoordinates(display_, w, DefaultRootWindow(display_), a.width / 2, a.height - 28, &x,
+                          &y, &child);
     XTestFakeMotionEvent(display_, DefaultScreen(display_), x, y, CurrentTime);
     XTestFakeButtonEvent(display_, 1, True, CurrentTime);
     XTestFakeButtonEvent(display_, 1, False, CurrentTime);

@@ -23,7 +23,7 @@
 
 namespace {
 
-const std::string kE = "\xC3\xA9";       // é
+const std::string kE = "\xC3\xA9";         // é
 const std::string kEuro = "\xE2\x82\xAC";  // €
 
 class TextEntryEndToEnd : public PluginEditorFixture {

@@ -22,8 +22,8 @@
 
 namespace {
 
-const std::string kE = "\xC3\xA9";            // é, 2 bytes
-const std::string kEuro = "\xE2\x82\xAC";     // €, 3 bytes
+const std::string kE = "\xC3\xA9";             // é, 2 bytes
+const std::string kEuro = "\xE2\x82\xAC";      // €, 3 bytes
 const std::string kClef = "\xF0\x9D\x84\x9E";  // U+1D11E, 4 bytes
 
 std::string repeat(const std::string& s, int n) {
@@ -56,7 +56,13 @@ TEST(Utf8Text, CutsAndCountsByCharacters) {
 TEST(Utf8Text, CleansAndConverts) {
   // Malformed bytes, a lone continuation, an encoded surrogate, an overlong
   // form and control characters go; real characters stay.
-  EXPECT_EQ(utf8::clean("a\xC3" "b\x80" "c\xED\xA0\x80" "d\xC0\xAF" "e\t\x7F" + kE), "abcde" + kE);
+  EXPECT_EQ(utf8::clean("a\xC3"
+                        "b\x80"
+                        "c\xED\xA0\x80"
+                        "d\xC0\xAF"
+                        "e\t\x7F" +
+                        kE),
+            "abcde" + kE);
   EXPECT_EQ(utf8::fromLatin1("caf\xE9"), "caf" + kE);
   const std::string mixed = "A" + kE + kEuro + kClef;
   const std::u16string units = utf8::toUtf16(mixed);
@@ -81,12 +87,22 @@ TEST(TextEditBuffer, EditingKeys) {
   };
   const Case cases[] = {
       {"typing replaces the selected whole", "old", 255, {"tnew"}, "new", 3, 3},
-      {"editing in the middle", "", 255,
-       {"tabcd", "L", "L", "B", "D", "H", "tX", "E", "tY"}, "XadY", 4, 4},
+      {"editing in the middle",
+       "",
+       255,
+       {"tabcd", "L", "L", "B", "D", "H", "tX", "E", "tY"},
+       "XadY",
+       4,
+       4},
       {"left and right collapse a selection", "abc", 255, {"L", "tX"}, "Xabc", 1, 1},
       {"shift extends from the caret", "abcd", 255, {"E", "SL", "SL", "B"}, "ab", 2, 2},
-      {"multi-byte characters move and erase whole", "", 255,
-       {"t" + kE + kEuro + kClef, "L", "B", "H", "D"}, kClef, 0, 0},
+      {"multi-byte characters move and erase whole",
+       "",
+       255,
+       {"t" + kE + kEuro + kClef, "L", "B", "H", "D"},
+       kClef,
+       0,
+       0},
       {"the limit counts characters", "", 5, {"t" + repeat(kE, 7)}, repeat(kE, 5), 10, 10},
       {"full: typing changes nothing", "12345", 5, {"E", "t6"}, "12345", 5, 5},
       {"full: a selection makes room", "12345", 5, {"E", "SL", "t67"}, "12346", 5, 5},

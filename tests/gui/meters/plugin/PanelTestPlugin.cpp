@@ -38,19 +38,13 @@ class PanelTestEffect : public Templete {
     float* out = static_cast<float*>(ptr);
     switch (value) {
       case panelprobe::kLeftNeedle:
-      case panelprobe::kRightNeedle:
-        *out = needleOf(view, editor->currentMeter());
-        return 1;
+      case panelprobe::kRightNeedle: *out = needleOf(view, editor->currentMeter()); return 1;
       case panelprobe::kLeftLed:
-      case panelprobe::kRightLed:
-        *out = static_cast<float>(view->getLedState());
-        return 1;
+      case panelprobe::kRightLed: *out = static_cast<float>(view->getLedState()); return 1;
       case panelprobe::kBackPanelShown:
         *out = panel->getBackPanel() != nullptr && panel->getBackPanel()->isShown() ? 1.0f : 0.0f;
         return 1;
-      case panelprobe::kShownMeter:
-        *out = static_cast<float>(editor->currentMeter());
-        return 1;
+      case panelprobe::kShownMeter: *out = static_cast<float>(editor->currentMeter()); return 1;
       default: return 0;
     }
   }
@@ -74,7 +68,8 @@ class PanelTestEffect : public Templete {
 #endif
 
 PANEL_PLUGIN_EXPORT vst::AEffect* VST_CALL VSTPluginMain(vst::HostCallback host) {
-  if (host == nullptr || host(nullptr, vst::audioMasterVersion, 0, 0, nullptr, 0) == 0) return nullptr;
+  if (host == nullptr || host(nullptr, vst::audioMasterVersion, 0, 0, nullptr, 0) == 0)
+    return nullptr;
   auto* effect = new (std::nothrow) PanelTestEffect(host);
   return effect != nullptr ? effect->getAeffect() : nullptr;
 }
