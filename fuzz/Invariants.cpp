@@ -66,7 +66,7 @@ void Invariants::checkParameters(Templete& effect) {
     if (!params::isEngineIndex(i)) continue;
     require(inUnitRange(effect.getParameter(i)), "engine setting outside 0..1");
     auto text = hostText(64);
-    if (MeterEngine* e = effect.engineOwning(i)) e->getParameterDisplay(i, text.get());
+    if (MeterEngine* engine = effect.engineOwning(i)) engine->getParameterDisplay(i, text.get());
     require(text[0] == kFill || terminated(text.get(), 64), "engine display not terminated");
   }
   require(terminated(effect.stripLabel(), Templete::kLabelBytes), "strip label not terminated");

@@ -286,14 +286,19 @@ void X11Frame::paintInvalid() {
   cairo_surface_flush(backBuffer_.get());
   if (gc_ != nullptr) {
     putBackBuffer(r);
-  } else {
+    // Our requests travel on a connection of their own: the window is drawn
+    // when the idle returns only once the server has taken them.
+    XSync(display_.get(), False);
+    return;
+  }
+  {
     const CairoContext cr(cairo_create(windowSurface_.get()));
     cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
     cairo_set_source_surface(cr.get(), backBuffer_.get(), 0, 0);
     cairo_rectangle(cr.get(), r.left, r.top, r.getWidth(), r.getHeight());
     cairo_fill(cr.get());
-    cairo_surface_flush(windowSurface_.get());
   }
+  cairo_surface_flush(windowSurface_.get());
   XFlush(display_.get());
 }
 
