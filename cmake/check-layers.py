@@ -46,7 +46,7 @@ RULES = {
     "tools/meter": ["base", "meters", "core", "tools/host"],
     "tools/artgen": ["gui/meters/NeedleLaw", "gui/meters/OptionKnobLaw"],
     "tools/manual": None,
-    "fuzz": ["platform", "meters", "core", "tools/host"],
+    "fuzz": ["base", "platform", "meters", "core", "tools/host"],
     "tests": None,
     "bench": None,
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "base/ParameterRanges.h"
 #include "core/ParameterTable.h"
 #include "core/Templete.h"
 #include "meters/MeterEngine.h"
@@ -108,7 +109,8 @@ void Invariants::processAndCheck(Templete& effect, const std::vector<float>& lef
   std::vector<float> inL(left), inR(right), outL(n, -7.0f), outR(n, -7.0f);
   float* ins[2] = {inL.data(), inR.data()};
   float* outs[2] = {outL.data(), outR.data()};
-  const bool processOff = effect.getParameter(params::kProcess) < 0.5f;
+  // Off as the effect reads the value: 0.49999997 rounds to on.
+  const bool processOff = ranges::onOff(effect.getParameter(params::kProcess)) == 0;
   vst::AEffect* e = effect.getAeffect();
   e->processReplacing(e, ins, outs, static_cast<int32_t>(n));
   require(sameBits(inL, left) && sameBits(inR, right), "processReplacing wrote into its inputs");
