@@ -24,10 +24,7 @@ void MeterEngineBase::start() {
   resetForSampleRate();
 }
 
-void MeterEngineBase::setHold(float v) {
-  holdValue_.store(v);
-  holdMode_.store(metertime::choice(v, 2));
-}
+void MeterEngineBase::setHold(float v) { holdMode_.store(metertime::choice(v, 2)); }
 
 void MeterEngineBase::suspend() {
   history_.clearOverRuns();

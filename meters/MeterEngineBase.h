@@ -87,7 +87,6 @@ class MeterEngineBase : public MeterEngine {
   // History arrays: the readouts in order, then the over LEDs.
   OverLagHistory history_;
   Relaxed<float> sampleRate_{44100.0f};
-  Relaxed<float> holdValue_{0.0f};
   Relaxed<int> holdMode_{0};
 
   // By Readout, then channel; an engine without a mean square leaves the last unused.
