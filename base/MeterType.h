@@ -20,3 +20,18 @@ constexpr bool isMeterType(int32_t n) { return n >= 0 && n < kMeterTypeCount; }
 constexpr MeterType meterTypeFromValue(float v) {
   return static_cast<MeterType>(static_cast<int32_t>(v * 2.0f + 0.5f));
 }
+
+// The meter a "Meter" value names, VU for a value that names none.
+constexpr MeterType shownMeterType(float v) {
+  const MeterType m = meterTypeFromValue(v);
+  return isMeterType(static_cast<int32_t>(m)) ? m : MeterType::kVU;
+}
+
+// The meter `steps` away in the selector's ring VU, RMS, PPM (negative: back).
+constexpr MeterType stepMeterType(MeterType m, int steps) {
+  const int n = (static_cast<int>(m) + steps % kMeterTypeCount + kMeterTypeCount) % kMeterTypeCount;
+  return kMeterTypes[n];
+}
+
+// The "Meter" value that names a meter.
+constexpr float meterTypeValue(MeterType m) { return static_cast<float>(m) / 2.0f; }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "base/MeterType.h"
 #include "base/ParameterIndex.h"
 #include "base/ParameterRanges.h"
 
@@ -26,10 +27,9 @@ const char* CHelpHintLabel::hintText(int32_t tag, float value, int zone) {
     case params::kTrim:
     case params::kTrimText: return "Click PROCESS to activate the Trim";
     case params::kMeter: {
-      int meter = static_cast<int>(value * 2.0f + 0.5f);
-      if (meter < 0 || meter > 2) meter = 0;
-      if (zone == 0) return kMeterChange[(meter + 2) % 3];
-      if (zone == 1) return kMeterChange[(meter + 1) % 3];
+      const MeterType shown = shownMeterType(value);
+      if (zone == 0) return kMeterChange[static_cast<int>(stepMeterType(shown, -1))];
+      if (zone == 1) return kMeterChange[static_cast<int>(stepMeterType(shown, 1))];
       return "";
     }
     case params::kStrips: return ranges::onOff(value) != 0 ? "Hides Strips" : "Shows Strips";

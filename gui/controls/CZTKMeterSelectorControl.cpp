@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/MeterType.h"
 #include "gui/controls/CZTKOnOffButton.h"
 #include "gui/toolkit/CBitmap.h"
 
@@ -41,12 +42,7 @@ CMouseEventResult CZTKMeterSelectorControl::onMouseDown(CPoint& where,
     inner_->valueChanged();
     return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
   }
-  int meter = static_cast<int>(value_ * 2.0f + 0.5f);
-  if (zone_ == kLeftZone)
-    meter = meter <= 0 ? 2 : meter - 1;
-  else
-    meter = meter >= 2 ? 0 : meter + 1;
-  value_ = static_cast<float>(meter) / 2.0f;
+  value_ = meterTypeValue(stepMeterType(shownMeterType(value_), zone_ == kLeftZone ? -1 : 1));
   valueChanged();
   invalid();
   showHint(getTag(), value_, zone_);

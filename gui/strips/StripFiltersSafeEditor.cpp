@@ -6,8 +6,8 @@ namespace {
 
 // Strip bitmaps by meter (VU, RMS, PPM); the collapsed ones are shared
 // with the label strip.
-constexpr int32_t kCollapsedBitmap[StripVariants::kMeters] = {40100, 41100, 42100};
-constexpr int32_t kExpandedBitmap[StripVariants::kMeters] = {31000, 31100, 31200};
+constexpr int32_t kCollapsedBitmap[kMeterTypeCount] = {40100, 41100, 42100};
+constexpr int32_t kExpandedBitmap[kMeterTypeCount] = {31000, 31100, 31200};
 
 }  // namespace
 
@@ -24,11 +24,11 @@ void StripFiltersSafeEditor::open(CFrame* frame) {
 void StripFiltersSafeEditor::close() { variants_.closeAll(); }
 
 void StripFiltersSafeEditor::showExpanded(const CPoint& position, MeterType meter) {
-  variants_.show(position, static_cast<int>(meter), true);
+  variants_.show(position, meter, true);
 }
 
 void StripFiltersSafeEditor::showCollapsed(const CPoint& position, MeterType meter) {
-  variants_.show(position, static_cast<int>(meter), false);
+  variants_.show(position, meter, false);
 }
 
 void StripFiltersSafeEditor::setParameter(int32_t index, float value) {

@@ -6,8 +6,8 @@ namespace {
 
 // Strip bitmaps by meter (VU, RMS, PPM); the collapsed ones are shared
 // with the filters strip.
-constexpr int32_t kCollapsedBitmap[StripVariants::kMeters] = {40100, 41100, 42100};
-constexpr int32_t kExpandedBitmap[StripVariants::kMeters] = {34000, 34100, 34200};
+constexpr int32_t kCollapsedBitmap[kMeterTypeCount] = {40100, 41100, 42100};
+constexpr int32_t kExpandedBitmap[kMeterTypeCount] = {34000, 34100, 34200};
 
 }  // namespace
 
@@ -24,11 +24,11 @@ void StripLabelSafeEditor::open(CFrame* frame) {
 void StripLabelSafeEditor::close() { variants_.closeAll(); }
 
 void StripLabelSafeEditor::showExpanded(const CPoint& position, MeterType meter) {
-  variants_.show(position, static_cast<int>(meter), true);
+  variants_.show(position, meter, true);
 }
 
 void StripLabelSafeEditor::showCollapsed(const CPoint& position, MeterType meter) {
-  variants_.show(position, static_cast<int>(meter), false);
+  variants_.show(position, meter, false);
 }
 
 void StripLabelSafeEditor::setParameter(int32_t index, float value) {
@@ -39,8 +39,7 @@ void StripLabelSafeEditor::valueChanged(CControl* control) { variants_.valueChan
 
 void StripLabelSafeEditor::idle() {
   if (variants_.isCollapsed()) return;
-  if (auto* v = static_cast<StripLabelEditor*>(variants_.get(variants_.getMeter(), true)))
-    v->idle();
+  if (auto* v = static_cast<StripLabelEditor*>(variants_.expandedOfShownMeter())) v->idle();
 }
 
 void StripLabelSafeEditor::linkHintLabels(CHelpHintLabel* vu, CHelpHintLabel* rms,

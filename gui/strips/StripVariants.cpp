@@ -7,13 +7,14 @@
 
 StripVariants::~StripVariants() { closeAll(); }
 
-void StripVariants::build(CFrame* frame, const int32_t (&collapsedBitmaps)[kMeters],
-                          const int32_t (&expandedBitmaps)[kMeters],
+void StripVariants::build(CFrame* frame, const int32_t (&collapsedBitmaps)[kMeterTypeCount],
+                          const int32_t (&expandedBitmaps)[kMeterTypeCount],
                           const std::function<StripEditor*()>& make) {
   closeAll();
-  for (int m = 0; m < kMeters; ++m) {
+  for (MeterType m : kMeterTypes) {
+    const int i = static_cast<int>(m);
     for (bool expanded : {false, true}) {
-      const auto bitmap = makeOwned<CBitmap>(expanded ? expandedBitmaps[m] : collapsedBitmaps[m]);
+      const auto bitmap = makeOwned<CBitmap>(expanded ? expandedBitmaps[i] : collapsedBitmaps[i]);
       SharedPointer<StripEditor> variant(make(), false);
       variant->open(frame, bitmap->isLoaded() ? bitmap.get() : nullptr, expanded);
       set(m, expanded, std::move(variant));
@@ -21,28 +22,33 @@ void StripVariants::build(CFrame* frame, const int32_t (&collapsedBitmaps)[kMete
   }
 }
 
-void StripVariants::set(int meter, bool expanded, SharedPointer<StripEditor> variant) {
-  if (meter < 0 || meter >= kMeters) return;
-  SharedPointer<StripEditor>& slot = variants_[meter][expanded ? 1 : 0];
+void StripVariants::set(MeterType meter, bool expanded, SharedPointer<StripEditor> variant) {
+  if (!isMeterType(static_cast<int32_t>(meter))) return;
+  SharedPointer<StripEditor>& slot = variants_[static_cast<int>(meter)][expanded ? 1 : 0];
   if (slot && slot.get() != variant.get()) slot->close();
   slot = std::move(variant);
 }
 
-StripEditor* StripVariants::get(int meter, bool expanded) const {
-  if (meter < 0 || meter >= kMeters) return nullptr;
-  return variants_[meter][expanded ? 1 : 0].get();
+StripEditor* StripVariants::get(MeterType meter, bool expanded) const {
+  if (!isMeterType(static_cast<int32_t>(meter))) return nullptr;
+  return variants_[static_cast<int>(meter)][expanded ? 1 : 0].get();
 }
 
-void StripVariants::show(const CPoint& position, int meter, bool expanded) {
+void StripVariants::show(const CPoint& position, MeterType meter, bool expanded) {
   collapsed_ = !expanded;
+  shown_ = true;
   meter_ = meter;
-  for (int m = 0; m < kMeters; ++m)
+  for (MeterType m : kMeterTypes)
     for (bool e : {false, true})
       if (StripEditor* v = get(m, e)) v->hide();
   if (StripEditor* v = get(meter, expanded)) v->showAt(position);
 }
 
-StripEditor* StripVariants::current() const { return get(meter_, !collapsed_); }
+StripEditor* StripVariants::current() const { return shown_ ? get(meter_, !collapsed_) : nullptr; }
+
+StripEditor* StripVariants::expandedOfShownMeter() const {
+  return shown_ ? get(meter_, true) : nullptr;
+}
 
 void StripVariants::setParameter(int32_t index, float value) {
   forEach([&](StripEditor* v) { v->setParameter(index, value); });
@@ -53,16 +59,16 @@ void StripVariants::valueChanged(CControl* control) {
 }
 
 void StripVariants::linkHintLabels(CHelpHintLabel* vu, CHelpHintLabel* rms, CHelpHintLabel* ppm) {
-  CHelpHintLabel* labels[kMeters] = {vu, rms, ppm};
-  for (int m = 0; m < kMeters; ++m)
+  CHelpHintLabel* labels[kMeterTypeCount] = {vu, rms, ppm};
+  for (MeterType m : kMeterTypes)
     for (bool e : {false, true})
-      if (StripEditor* v = get(m, e)) v->setHintLabel(labels[m]);
+      if (StripEditor* v = get(m, e)) v->setHintLabel(labels[static_cast<int>(m)]);
 }
 
 void StripVariants::closeAll() {
   forEach([](StripEditor* v) { v->close(); });
   for (auto& meter : variants_)
     for (auto& v : meter) v = nullptr;
-  meter_ = -1;
+  shown_ = false;
   collapsed_ = true;
 }

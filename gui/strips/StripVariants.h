@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "base/MeterType.h"
 #include "gui/strips/StripEditor.h"
 #include "gui/toolkit/CRect.h"
 #include "gui/toolkit/SharedPointer.h"
@@ -12,12 +13,10 @@ class CFrame;
 class CHelpHintLabel;
 
 // The six variants of one strip (expanded and collapsed for each meter
-// skin, 0 VU, 1 RMS, 2 PPM) and which of them is on screen. Both strip
+// skin) and which of them is on screen. Both strip
 // switchers forward through it, in the orders their callers rely on.
 class StripVariants {
  public:
-  static constexpr int kMeters = 3;
-
   StripVariants() = default;
   ~StripVariants();
   StripVariants(const StripVariants&) = delete;
@@ -26,23 +25,26 @@ class StripVariants {
   // Closes what was there, then builds the six in the order collapsed and
   // expanded VU, RMS, PPM, each with its strip bitmap (by resource id,
   // collapsed and expanded per meter), loading one bitmap at a time.
-  void build(CFrame* frame, const int32_t (&collapsedBitmaps)[kMeters],
-             const int32_t (&expandedBitmaps)[kMeters], const std::function<StripEditor*()>& make);
+  void build(CFrame* frame, const int32_t (&collapsedBitmaps)[kMeterTypeCount],
+             const int32_t (&expandedBitmaps)[kMeterTypeCount],
+             const std::function<StripEditor*()>& make);
   // Replaces (and closes) a variant already there.
-  void set(int meter, bool expanded, SharedPointer<StripEditor> variant);
-  StripEditor* get(int meter, bool expanded) const;
+  void set(MeterType meter, bool expanded, SharedPointer<StripEditor> variant);
+  StripEditor* get(MeterType meter, bool expanded) const;
 
-  // Hides all six, then shows the one asked for (none for a meter outside 0..2).
-  void show(const CPoint& position, int meter, bool expanded);
-  // The variant the meter index and collapsed flag name; null before the first show.
+  // Hides all six, then shows the one asked for (none for a value that is no meter).
+  void show(const CPoint& position, MeterType meter, bool expanded);
+  // The variant the meter and collapsed flag name; null before the first show.
   StripEditor* current() const;
-  int getMeter() const { return meter_; }
+  MeterType getMeter() const { return meter_; }
+  // The shown meter's expanded variant, null before the first show.
+  StripEditor* expandedOfShownMeter() const;
   bool isCollapsed() const { return collapsed_; }
 
   // Every variant, shown or not: expanded before collapsed, VU, RMS, PPM.
   template <class F>
   void forEach(F f) const {
-    for (int m = 0; m < kMeters; ++m)
+    for (MeterType m : kMeterTypes)
       for (bool expanded : {true, false})
         if (StripEditor* v = get(m, expanded)) f(v);
   }
@@ -54,7 +56,8 @@ class StripVariants {
   void closeAll();
 
  private:
-  SharedPointer<StripEditor> variants_[kMeters][2];  // [meter][expanded]
-  int meter_ = -1;
+  SharedPointer<StripEditor> variants_[kMeterTypeCount][2];  // [meter][expanded]
+  bool shown_ = false;
+  MeterType meter_ = MeterType::kVU;
   bool collapsed_ = true;
 };

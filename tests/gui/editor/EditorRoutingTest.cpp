@@ -35,9 +35,8 @@ class EditorRouting : public EditorFixture {
   // Every control with `tag` in the fronts and strip variants, shown or not.
   std::vector<CControl*> controls(int32_t tag) const {
     std::vector<CControl*> found;
-    for (int m = 0; m < 3; ++m) {
-      if (CZTKMeterFULLPANEL* p = editor_->panel(kMeterTypes[m]))
-        collect(p->getContainer(), tag, &found);
+    for (MeterType m : kMeterTypes) {
+      if (CZTKMeterFULLPANEL* p = editor_->panel(m)) collect(p->getContainer(), tag, &found);
       for (bool expanded : {true, false}) {
         if (StripEditor* s = editor_->filtersStrip()->variants().get(m, expanded))
           collect(s->getContainer(), tag, &found);
@@ -80,18 +79,19 @@ TEST_F(EditorRouting, MeterSwitchReSkinsTheStripsWithoutResizing) {
   for (int meter : {1, 2, 0, 2}) {
     SCOPED_TRACE(meter);
     set(params::kMeter, meter * 0.5f);
-    for (int m = 0; m < 3; ++m)
-      EXPECT_EQ(m == meter, editor_->panel(kMeterTypes[m])->isShown()) << m;
+    const MeterType shown = kMeterTypes[meter];
+    for (MeterType m : kMeterTypes)
+      EXPECT_EQ(m == shown, editor_->panel(m)->isShown()) << static_cast<int>(m);
     const StripVariants& filters = editor_->filtersStrip()->variants();
     const StripVariants& label = editor_->labelStrip()->variants();
-    EXPECT_EQ(meter, filters.getMeter());
-    EXPECT_EQ(meter, label.getMeter());
+    EXPECT_EQ(shown, filters.getMeter());
+    EXPECT_EQ(shown, label.getMeter());
     EXPECT_FALSE(filters.isCollapsed());
     EXPECT_TRUE(label.isCollapsed());
-    for (int m = 0; m < 3; ++m) {
+    for (MeterType m : kMeterTypes) {
       for (bool expanded : {true, false}) {
-        EXPECT_EQ(m == meter && expanded, filters.get(m, expanded)->isShown());
-        EXPECT_EQ(m == meter && !expanded, label.get(m, expanded)->isShown());
+        EXPECT_EQ(m == shown && expanded, filters.get(m, expanded)->isShown());
+        EXPECT_EQ(m == shown && !expanded, label.get(m, expanded)->isShown());
       }
     }
     // Filters strip right under the meter, label strip under it.
@@ -124,11 +124,10 @@ TEST_F(EditorRouting, StripsSitWhereTheLayoutSaysAndWriteIntoTheirPanelsHints) {
   EXPECT_EQ(169, frameHeight());
   EXPECT_GE(editor_->filtersStrip()->variants().current()->getContainer()->getViewSize().top, 169);
 
-  for (int m = 0; m < 3; ++m)
+  for (MeterType m : kMeterTypes)
     for (bool expanded : {true, false})
       for (const StripVariants* v : switchers(editor_))
-        EXPECT_EQ(editor_->panel(kMeterTypes[m])->getHintLabel(),
-                  v->get(m, expanded)->getHintLabel());
+        EXPECT_EQ(editor_->panel(m)->getHintLabel(), v->get(m, expanded)->getHintLabel());
 }
 
 TEST_F(EditorRouting, ProcessGreysAndFreesTheFilterControls) {

@@ -91,7 +91,7 @@ TEST_F(FiltersStrip, HiddenVariantsFollowAndShowTheirReadoutsInPlace) {
   effect().setParameter(kHPFreq, 1.0f);
   effect().setParameter(params::kMeter, 1.0f);  // the PPM skin
   StripFiltersEditor* ppm = shown();
-  ASSERT_EQ(ppm, editor->filters->variants().get(2, true));
+  ASSERT_EQ(ppm, editor->filters->variants().get(MeterType::kPPM, true));
   EXPECT_EQ(ppm->getReadout(false)->getViewSize().left, 189);
   EXPECT_EQ(ppm->getSlider(false)->getValue(), 1.0f);
   EXPECT_EQ(std::string(ppm->getReadout(false)->getText()), display(kHPFreq));
@@ -126,8 +126,8 @@ TEST_F(FiltersStrip, WithProcessOffTheFilterControlsIgnoreTheMouse) {
   effect().setParameter(params::kProcFlt, 1.0f);
   effect().setParameter(params::kProcess, 0.0f);
   EXPECT_EQ(shown()->getSectionButton()->getFrameIndex(), 1);  // on, dimmed
-  EXPECT_EQ(editor->filters->variants().get(0, false) != nullptr, true);
-  EXPECT_EQ(static_cast<StripFiltersEditor*>(editor->filters->variants().get(0, false))
+  EXPECT_EQ(editor->filters->variants().get(MeterType::kVU, false) != nullptr, true);
+  EXPECT_EQ(static_cast<StripFiltersEditor*>(editor->filters->variants().get(MeterType::kVU, false))
                 ->getSectionButton()
                 ->getActive(),
             0);
@@ -168,14 +168,16 @@ TEST_F(FiltersStrip, TheGreyedSectionButtonShowsItsDimmedFrame) {
     effect().setParameter(params::kProcess, c.process);
     effect().setParameter(params::kProcFlt, c.procFlt);
     for (bool expanded : {true, false}) {
-      auto* v = static_cast<StripFiltersEditor*>(editor->filters->variants().get(1, expanded));
+      auto* v = static_cast<StripFiltersEditor*>(
+          editor->filters->variants().get(MeterType::kRMS, expanded));
       EXPECT_EQ(v->getSectionButton()->getFrameIndex(), c.frame) << c.process << " " << c.procFlt;
     }
   }
 }
 
 TEST_F(FiltersStrip, OnlyTheShownVariantAutomates) {
-  auto* hidden = static_cast<StripFiltersEditor*>(editor->filters->variants().get(1, true));
+  auto* hidden =
+      static_cast<StripFiltersEditor*>(editor->filters->variants().get(MeterType::kRMS, true));
   ASSERT_FALSE(hidden->isShown());
   hidden->getSlider(false)->setValue(0.9f);
   hidden->getSlider(false)->valueChanged();

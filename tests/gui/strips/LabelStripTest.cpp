@@ -20,7 +20,7 @@ constexpr CCoord kLagUp = 228, kLagDigits = 244, kLagDown = 255;
 
 class LabelStrip : public StripTest {
  protected:
-  StripLabelEditor* variant(int meter, bool expanded) const {
+  StripLabelEditor* variant(MeterType meter, bool expanded) const {
     return static_cast<StripLabelEditor*>(editor->label->variants().get(meter, expanded));
   }
   StripLabelEditor* shown() const {
@@ -62,7 +62,7 @@ TEST_F(LabelStrip, ArrowsAndWheelOnTheLagDigitsAutomateTheLagTime) {
       EXPECT_NEAR(automated(params::kLagTime), c.expected, 1e-6f);
     }
     // Every variant's digits follow.
-    EXPECT_NEAR(variant(2, true)->getLagControl()->getValue(), c.expected, 1e-6f);
+    EXPECT_NEAR(variant(MeterType::kPPM, true)->getLagControl()->getValue(), c.expected, 1e-6f);
   }
 }
 
@@ -117,9 +117,9 @@ TEST_F(LabelStrip, AnEditedLabelIsStoredAndEveryVariantShowsIt) {
   const std::string longText = "Lead vocal, second verse, take twelve (keep)";
   type(longText.c_str());
   EXPECT_EQ(std::string(effect().stripLabel()), longText.substr(0, 38));
-  for (int m = 0; m < 3; ++m)
+  for (MeterType m : kMeterTypes)
     EXPECT_EQ(std::string(variant(m, true)->getTapeLabel()->getText()), longText.substr(0, 38))
-        << m;
+        << static_cast<int>(m);
   // The label is no host parameter: the host is not asked to automate it.
   EXPECT_EQ(automations(params::kStripLabelChanged), 0u);
   const std::string utf8 = std::string(36, 'x') + "\xC3\xA9\xC3\xA9";
@@ -134,10 +134,11 @@ TEST_F(LabelStrip, AStateChunkBringsItsLabelToEveryVariant) {
   ASSERT_EQ(size, Templete::kChunkBytes);
   const std::string saved(static_cast<const char*>(data), static_cast<size_t>(size));
   type("Overheads");
-  ASSERT_EQ(std::string(variant(1, true)->getTapeLabel()->getText()), "Overheads");
+  ASSERT_EQ(std::string(variant(MeterType::kRMS, true)->getTapeLabel()->getText()), "Overheads");
   effect().setChunk(const_cast<char*>(saved.data()), size, false);
-  for (int m = 0; m < 3; ++m)
-    EXPECT_EQ(std::string(variant(m, true)->getTapeLabel()->getText()), "Room mics") << m;
+  for (MeterType m : kMeterTypes)
+    EXPECT_EQ(std::string(variant(m, true)->getTapeLabel()->getText()), "Room mics")
+        << static_cast<int>(m);
 }
 
 TEST_F(LabelStrip, SwitchingTheMeterKeepsTextAndLag) {

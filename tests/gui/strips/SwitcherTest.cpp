@@ -39,7 +39,7 @@ TEST_F(Switchers, EachLayoutShowsOneVariantOfEachStripForTheMeter) {
     effect().setParameter(params::kMeter, c.meter);
     effect().setParameter(params::kShowFlt, c.showFlt);
     effect().setParameter(params::kShowLbl, c.showLbl);
-    const int meter = static_cast<int>(c.meter * 2 + 0.5f);
+    const MeterType meter = meterTypeFromValue(c.meter);
     EXPECT_EQ(editor->layout(), c.height);
     const auto rects = attached();
     ASSERT_EQ(rects.size(), 2u) << c.meter;
@@ -135,14 +135,15 @@ TEST_F(Switchers, EachSkinWritesHintsIntoItsOwnPanelsLine) {
   editor->label->linkHintLabels(lines[0], lines[1], lines[2]);
   int checked = 0;
   for (auto* switcher : {&editor->filters->variants(), &editor->label->variants()})
-    for (int m = 0; m < 3; ++m)
+    for (MeterType m : kMeterTypes)
       for (bool expanded : {false, true}) {
         StripEditor* v = switcher->get(m, expanded);
-        EXPECT_EQ(v->getHintLabel(), lines[m]);
+        CHelpHintLabel* line = lines[static_cast<int>(m)];
+        EXPECT_EQ(v->getHintLabel(), line);
         CViewContainer* c = v->getContainer();
         for (int32_t i = 0; i < c->getNbViews(); ++i)
           if (auto* h = dynamic_cast<CZTKHintControl*>(c->getView(i))) {
-            EXPECT_EQ(h->getHintLabel(), lines[m]);
+            EXPECT_EQ(h->getHintLabel(), line);
             ++checked;
           }
       }
