@@ -51,6 +51,8 @@ RULES = {
     "tools/statedump": ["tools/host"],
     "tools/artgen": ["base/MeterType", "gui/laws"],
     "tools/manual": None,
+    # LeakSanitizer's suppressions, linked into our host and tests.
+    "tools/LeakSuppressions": [],
     "fuzz": ["base", "platform", "meters", "core", "tools/host"],
     "tests": None,
     "bench": None,
