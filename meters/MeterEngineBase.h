@@ -121,8 +121,11 @@ class MeterEngineBase : public MeterEngine {
     processBlock<Law, true, false, true>(engine, channels, frames, front);
   }
 
+  // Flattened: a law call left out of line takes the law's address, and
+  // its state then lives in memory for the whole loop.
   template <class Law, bool kStereo, bool kPrecise, bool kFused, class Engine>
-  void processBlock(Engine& engine, float** channels, int32_t frames, MeterFrontEnd::Block& block) {
+  __attribute__((flatten)) void processBlock(Engine& engine, float** channels, int32_t frames,
+                                             MeterFrontEnd::Block& block) {
     const float* inLeft = channels[0];
     const float* inRight = kStereo ? channels[1] : channels[0];
 
