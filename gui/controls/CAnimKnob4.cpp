@@ -77,12 +77,7 @@ bool CAnimKnob4::onWheel(const CPoint& where, float distance, const CButtonState
   const float before = value_;
   value_ += step;
   bounceValue();
-  if (value_ != before) {
-    invalid();
-    beginEdit();
-    valueChanged();
-    endEdit();
-  }
+  commitStep(before);
   return true;
 }
 

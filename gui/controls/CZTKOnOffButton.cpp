@@ -38,12 +38,7 @@ bool CZTKOnOffButton::onWheel(const CPoint& where, float distance, const CButton
   } else if (d > 0.1f) {
     value_ = 1.0f;
   }
-  if (value_ != before) {
-    invalid();
-    beginEdit();
-    valueChanged();
-    endEdit();
-  }
+  commitStep(before);
   return true;
 }
 

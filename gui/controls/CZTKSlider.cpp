@@ -82,12 +82,7 @@ bool CZTKSlider::onWheel(const CPoint& where, float distance, const CButtonState
   const float before = value_;
   value_ += d * step;
   bounceValue();
-  if (value_ != before) {
-    invalid();
-    beginEdit();
-    valueChanged();
-    endEdit();
-  }
+  commitStep(before);
   return true;
 }
 

@@ -110,12 +110,7 @@ bool CZTKLatencyControl::onWheel(const CPoint& where, float distance, const CBut
   if ((buttons.getModifierState() & kShift) != 0) step *= wheelFineFactor_;
   const float before = value_;
   stepBy(d * step);
-  if (value_ != before) {
-    invalid();
-    beginEdit();
-    valueChanged();
-    endEdit();
-  }
+  commitStep(before);
   return true;
 }
 

@@ -26,7 +26,6 @@ void StripSafeEditor::setParameter(int32_t index, float value) {
 
 void StripSafeEditor::valueChanged(CControl* control) { variants_.valueChanged(control); }
 
-void StripSafeEditor::linkHintLabels(CHelpHintLabel* vu, CHelpHintLabel* rms,
-                                     CHelpHintLabel* ppm) {
+void StripSafeEditor::linkHintLabels(CHelpHintLabel* vu, CHelpHintLabel* rms, CHelpHintLabel* ppm) {
   variants_.linkHintLabels(vu, rms, ppm);
 }

@@ -45,6 +45,14 @@ void CControl::endEdit() {
   if (frame != nullptr && frame->getEditor() != nullptr) frame->getEditor()->endEdit(tag_);
 }
 
+void CControl::commitStep(float before) {
+  if (value_ == before) return;
+  invalid();
+  beginEdit();
+  valueChanged();
+  endEdit();
+}
+
 bool CControl::isDirty() const { return CView::isDirty() || value_ != oldValue_; }
 
 void CControl::setDirty(bool dirty) {

@@ -37,6 +37,9 @@ class CControl : public CView {
   virtual void beginEdit();
   virtual void endEdit();
   bool isEditing() const { return editing_ > 0; }
+  // After a step the host sees no drag around (a wheel notch): redraws and
+  // reports it as one whole gesture, if it moved the value from `before`.
+  void commitStep(float before);
 
   void setListener(CControlListener* listener) { listener_ = listener; }
   CControlListener* getListener() const { return listener_; }
