@@ -112,8 +112,8 @@ void cleanup(LV2_Handle handle) {
   delete self;
 }
 
-LV2_State_Status save(LV2_Handle handle, LV2_State_Store_Function store,
-                      LV2_State_Handle state, uint32_t, const LV2_Feature* const*) {
+LV2_State_Status save(LV2_Handle handle, LV2_State_Store_Function store, LV2_State_Handle state,
+                      uint32_t, const LV2_Feature* const*) {
   auto* self = static_cast<Lv2Instance*>(handle);
   void* data = nullptr;
   const intptr_t size = dispatch(self, vst::effGetChunk, 0, 0, &data);
@@ -149,8 +149,8 @@ const void* extensionData(const char* uri) {
   return nullptr;
 }
 
-const LV2_Descriptor kDescriptor = {lv2port::kPluginUri, instantiate, connectPort, activate,
-                                     run,                deactivate,  cleanup,     extensionData};
+const LV2_Descriptor kDescriptor = {lv2port::kPluginUri, instantiate, connectPort,  activate, run,
+                                    deactivate,          cleanup,     extensionData};
 
 }  // namespace
 
