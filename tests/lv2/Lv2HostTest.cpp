@@ -131,7 +131,9 @@ class Lv2Plugin {
 
   bool ok() const { return instance_ != nullptr; }
   LilvInstance* instance() const { return instance_; }
-  Lv2Instance* handle() const { return static_cast<Lv2Instance*>(lilv_instance_get_handle(instance_)); }
+  Lv2Instance* handle() const {
+    return static_cast<Lv2Instance*>(lilv_instance_get_handle(instance_));
+  }
   vst::AEffect* aeffect() const { return handle()->aeffect; }
 
   float* control(const char* symbol) {
@@ -178,8 +180,8 @@ class Lv2Plugin {
     std::vector<Property> props;
     const LV2_State_Interface* state = stateInterface();
     if (state == nullptr) return props;
-    auto store = [](LV2_State_Handle h, uint32_t key, const void* value, size_t size,
-                    uint32_t type, uint32_t flags) {
+    auto store = [](LV2_State_Handle h, uint32_t key, const void* value, size_t size, uint32_t type,
+                    uint32_t flags) {
       const auto* b = static_cast<const uint8_t*>(value);
       static_cast<std::vector<Property>*>(h)->push_back(
           {key, std::vector<uint8_t>(b, b + size), type, flags});
@@ -228,7 +230,8 @@ Stereo testSignal(size_t frames) {
   for (size_t i = 0; i < frames; ++i) {
     seed = seed * 1664525u + 1013904223u;
     const float noise = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
-    const float tone = 0.25f * std::sin(2.0f * 3.14159265f * 997.0f * static_cast<float>(i) / 44100.0f);
+    const float tone =
+        0.25f * std::sin(2.0f * 3.14159265f * 997.0f * static_cast<float>(i) / 44100.0f);
     s.left[i] = tone + 0.1f * noise;
     s.right[i] = 0.5f * tone - 0.2f * noise;
   }
@@ -250,8 +253,8 @@ struct PortCase {
   const char* symbol;
   const char* name;
   float minimum, maximum, defaultValue;
-  const char* kind;  // "toggle", "enum", "log", "int" or ""
-  const char* unit;  // units: name, or ""
+  const char* kind;    // "toggle", "enum", "log", "int" or ""
+  const char* unit;    // units: name, or ""
   const char* points;  // scale point labels in value order, '|' between
 };
 
@@ -328,8 +331,7 @@ TEST(Lv2Bundle, PortsCarryTheParametersInRealUnits) {
     EXPECT_EQ(kind == "toggle", hasProperty(port, LV2_CORE__toggled));
     EXPECT_EQ(kind == "enum", hasProperty(port, LV2_CORE__enumeration));
     EXPECT_EQ(kind == "enum" || kind == "int", hasProperty(port, LV2_CORE__integer));
-    EXPECT_EQ(kind == "log",
-              hasProperty(port, "http://lv2plug.in/ns/ext/port-props#logarithmic"));
+    EXPECT_EQ(kind == "log", hasProperty(port, "http://lv2plug.in/ns/ext/port-props#logarithmic"));
     LilvNodes* units = lilv_port_get_value(p, port, unitPredicate);
     const std::string unit = units != nullptr && lilv_nodes_size(units) == 1
                                  ? lilv_node_as_uri(lilv_nodes_get_first(units))
@@ -363,8 +365,7 @@ TEST(Lv2Bundle, DeclaresStateAndTheEditor) {
   LilvUIs* uis = lilv_plugin_get_uis(p);
   ASSERT_EQ(1u, lilv_uis_size(uis));
   const LilvUI* ui = lilv_uis_get(uis, lilv_uis_begin(uis));
-  EXPECT_STREQ("https://ztk-morvane.example/lv2/morvane#ui",
-               lilv_node_as_uri(lilv_ui_get_uri(ui)));
+  EXPECT_STREQ("https://ztk-morvane.example/lv2/morvane#ui", lilv_node_as_uri(lilv_ui_get_uri(ui)));
   // Both come from the one binary.
   EXPECT_STREQ(lilv_node_as_uri(lilv_plugin_get_library_uri(p)),
                lilv_node_as_uri(lilv_ui_get_binary_uri(ui)));
@@ -384,7 +385,9 @@ struct Setting {
   float vstValue;
 };
 
-Setting process(bool on) { return {"process", on ? 1.0f : 0.0f, params::kProcess, on ? 1.0f : 0.0f}; }
+Setting process(bool on) {
+  return {"process", on ? 1.0f : 0.0f, params::kProcess, on ? 1.0f : 0.0f};
+}
 Setting trim(float db) { return {"trim", db, params::kTrim, ranges::trimValue(db)}; }
 Setting hpFreq(float hz) { return {"hpfreq", hz, params::kHPFreq, ranges::highPassValue(hz)}; }
 Setting lpFreq(float hz) { return {"lpfreq", hz, params::kLPFreq, ranges::lowPassValue(hz)}; }
@@ -403,24 +406,42 @@ struct AudioCase {
 
 const AudioCase kAudioCases[] = {
     {"process_off_ignores_trim_and_filters",
-     {trim(6.0f), toggle("procflt", params::kProcFlt, true), hpFreq(500.0f)}, 0, {}, false},
+     {trim(6.0f), toggle("procflt", params::kProcFlt, true), hpFreq(500.0f)},
+     0,
+     {},
+     false},
     {"trim", {process(true), trim(-7.5f)}, 0, {}, false},
     {"trim_change_mid_stream", {process(true), trim(0.0f)}, 3, {trim(4.5f)}, false},
     {"filters",
-     {process(true), toggle("procflt", params::kProcFlt, true), hpFreq(120.0f),
-      {"hpslope", 1.0f, params::kHPSlope, 1.0f}, lpFreq(8000.0f),
+     {process(true),
+      toggle("procflt", params::kProcFlt, true),
+      hpFreq(120.0f),
+      {"hpslope", 1.0f, params::kHPSlope, 1.0f},
+      lpFreq(8000.0f),
       {"lpslope", 1.0f, params::kLPSlope, 1.0f}},
-     0, {}, false},
+     0,
+     {},
+     false},
     {"filters_in_place",
      {process(true), trim(2.0f), toggle("procflt", params::kProcFlt, true),
       toggle("hpstat", params::kHPStat, false), lpFreq(1000.0f)},
-     0, {}, true},
+     0,
+     {},
+     true},
     {"filter_switched_in_later",
-     {process(true), hpFreq(300.0f)}, 4, {toggle("procflt", params::kProcFlt, true)}, false},
+     {process(true), hpFreq(300.0f)},
+     4,
+     {toggle("procflt", params::kProcFlt, true)},
+     false},
     {"meter_settings_leave_audio_alone",
-     {process(true), {"meter", 2.0f, params::kMeter, 1.0f}, {"lagtime", 250.0f, params::kLagTime,
-      ranges::lagValue(250.0)}, {"hold", 1.0f, params::kHold, 0.5f}, {"lr_ms", 1.0f, params::kLRMS, 1.0f}},
-     0, {}, false},
+     {process(true),
+      {"meter", 2.0f, params::kMeter, 1.0f},
+      {"lagtime", 250.0f, params::kLagTime, ranges::lagValue(250.0)},
+      {"hold", 1.0f, params::kHold, 0.5f},
+      {"lr_ms", 1.0f, params::kLRMS, 1.0f}},
+     0,
+     {},
+     false},
 };
 
 void PrintTo(const AudioCase& c, std::ostream* os) { *os << c.name; }
@@ -553,9 +574,9 @@ TEST(Lv2State, SurvivesAHostsSessionFileIntoAFreshInstance) {
     ASSERT_TRUE(a.ok());
     makeDistinct(a);
     saved = a.chunk();
-    LilvState* state = lilv_state_new_from_instance(plugin(), a.instance(), host.urids.mapFeature(),
-                                                    nullptr, nullptr, nullptr, nullptr, portValue,
-                                                    &a, 0, nullptr);
+    LilvState* state =
+        lilv_state_new_from_instance(plugin(), a.instance(), host.urids.mapFeature(), nullptr,
+                                     nullptr, nullptr, nullptr, portValue, &a, 0, nullptr);
     ASSERT_NE(nullptr, state);
     char* s = lilv_state_to_string(host.world, host.urids.mapFeature(), host.urids.unmapFeature(),
                                    state, "urn:morvane:test-state", nullptr);
@@ -581,7 +602,7 @@ TEST(Lv2State, SurvivesAHostsSessionFileIntoAFreshInstance) {
 // What a restore must refuse, leaving the instance as it was.
 struct BadState {
   const char* name;
-  const char* key;   // null: nothing stored
+  const char* key;  // null: nothing stored
   const char* type;
   size_t size;
 };
@@ -614,7 +635,8 @@ TEST_P(Lv2BadState, LeavesAWorkingInstanceWithItsDefaults) {
   ASSERT_TRUE(lv2.ok());
   const std::vector<uint8_t> defaults = lv2.chunk();
   std::vector<Property> props;
-  if (c.key != nullptr) props.push_back({Host::get().id(c.key), payload, Host::get().id(c.type), 0});
+  if (c.key != nullptr)
+    props.push_back({Host::get().id(c.key), payload, Host::get().id(c.type), 0});
   EXPECT_NE(LV2_STATE_SUCCESS, lv2.restore(props));
   EXPECT_EQ(defaults, lv2.chunk());
 
@@ -641,8 +663,9 @@ TEST(Lv2State, ALongerChunkIsTakenAsSetChunkTakesIt) {
   payload.resize(700, 0xAB);
   Lv2Plugin lv2;
   ASSERT_TRUE(lv2.ok());
-  EXPECT_EQ(LV2_STATE_SUCCESS,
-            lv2.restore({{Host::get().id(kChunkUri), payload, Host::get().id(LV2_ATOM__Chunk), 0}}));
+  EXPECT_EQ(
+      LV2_STATE_SUCCESS,
+      lv2.restore({{Host::get().id(kChunkUri), payload, Host::get().id(LV2_ATOM__Chunk), 0}}));
   EXPECT_EQ(expected, lv2.chunk());
 }
 
@@ -657,8 +680,9 @@ TEST(Lv2State, RestoredStateOutlivesPortsTheHostLeftAlone) {
   Lv2Plugin lv2;
   ASSERT_TRUE(lv2.ok());
   lv2.runSilence();
-  ASSERT_EQ(LV2_STATE_SUCCESS,
-            lv2.restore({{Host::get().id(kChunkUri), payload, Host::get().id(LV2_ATOM__Chunk), 0}}));
+  ASSERT_EQ(
+      LV2_STATE_SUCCESS,
+      lv2.restore({{Host::get().id(kChunkUri), payload, Host::get().id(LV2_ATOM__Chunk), 0}}));
   // The ports still hold their defaults; the state is newer.
   lv2.runSilence();
   EXPECT_EQ(payload, lv2.chunk());
