@@ -21,6 +21,7 @@
 #include "core/Templete.h"
 #include "lv2/Lv2Instance.h"
 #include "meters/MeterEngine.h"
+#include "tests/core/AllocationCounter.h"
 #include "tests/plugin/PluginPath.h"
 
 namespace {
@@ -512,6 +513,35 @@ TEST(Lv2Ports, OnlyAChangedPortReachesTheEffect) {
   lv2.set("trim", 1.5f);
   lv2.runSilence();
   EXPECT_EQ(ranges::trimValue(1.5), e->getParameter(e, params::kTrim));
+}
+
+TEST(Lv2Ports, ChangingEveryBlockAllocatesNothing) {
+  Lv2Plugin lv2;
+  ASSERT_TRUE(lv2.ok());
+  const Stereo in = testSignal(512);
+  Stereo out{std::vector<float>(512), std::vector<float>(512)};
+  auto block = [&](int k) {
+    const float odd = static_cast<float>(k % 2);
+    lv2.set("process", odd);
+    lv2.set("trim", -10.0f + static_cast<float>(k));
+    lv2.set("gsical", static_cast<float>(k % 3));
+    lv2.set("meter", static_cast<float>((k + 1) % 3));
+    lv2.set("lr_ms", odd);
+    lv2.set("hold", static_cast<float>(k % 3));
+    lv2.set("procflt", 1.0f - odd);
+    lv2.set("hpslope", odd);
+    lv2.set("hpfreq", 30.0f + 10.0f * static_cast<float>(k));
+    lv2.set("lpstat", odd);
+    lv2.set("lpfreq", 20000.0f - 500.0f * static_cast<float>(k));
+    lv2.set("lagtime", 50.0f * static_cast<float>(k));
+    lv2.run(in.left.data(), in.right.data(), out.left.data(), out.right.data(), 512);
+  };
+  // Once round every value first: what a process sets up on first use is
+  // not the audio path's doing.
+  for (int k = 0; k < 6; ++k) block(k);
+  const long before = allocationCount();
+  for (int k = 0; k < 12; ++k) block(k);
+  EXPECT_EQ(before, allocationCount());
 }
 
 // ---------------------------------------------------------------- state
