@@ -515,6 +515,41 @@ TEST(Lv2Ports, OnlyAChangedPortReachesTheEffect) {
   EXPECT_EQ(ranges::trimValue(1.5), e->getParameter(e, params::kTrim));
 }
 
+// Hosts send values between the choices and beyond the ranges too.
+TEST(Lv2Ports, StrayValuesLandOnTheNearestValidSetting) {
+  struct Case {
+    const char* symbol;
+    int32_t index;
+    float portValue;
+    float expected;  // NaN: the parameter keeps its value
+  };
+  const float keep = std::nanf("");
+  const Case cases[] = {
+      {"meter", params::kMeter, 1.4f, 0.5f},
+      {"meter", params::kMeter, 1.6f, 1.0f},
+      {"meter", params::kMeter, 7.0f, 1.0f},
+      {"hold", params::kHold, -1.0f, 0.0f},
+      {"process", params::kProcess, 0.7f, 1.0f},
+      {"lr_ms", params::kLRMS, 0.2f, 0.0f},
+      {"trim", params::kTrim, 25.0f, 1.0f},
+      {"trim", params::kTrim, -0.05f, ranges::trimValue(-0.05)},
+      {"trim", params::kTrim, std::nanf(""), keep},
+      {"hpfreq", params::kHPFreq, 5.0f, 0.0f},
+      {"lpfreq", params::kLPFreq, 1000.0f, ranges::lowPassValue(1000.0)},
+      {"lagtime", params::kLagTime, 2000.0f, 1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.symbol) + " = " + std::to_string(c.portValue));
+    Lv2Plugin lv2;
+    ASSERT_TRUE(lv2.ok());
+    vst::AEffect* e = lv2.aeffect();
+    const float before = e->getParameter(e, c.index);
+    lv2.set(c.symbol, c.portValue);
+    lv2.runSilence();
+    EXPECT_EQ(std::isnan(c.expected) ? before : c.expected, e->getParameter(e, c.index));
+  }
+}
+
 TEST(Lv2Ports, ChangingEveryBlockAllocatesNothing) {
   Lv2Plugin lv2;
   ASSERT_TRUE(lv2.ok());
