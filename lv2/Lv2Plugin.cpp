@@ -57,7 +57,11 @@ LV2_Handle instantiate(const LV2_Descriptor*, double rate, const char*,
   self->chunkKey = map->map(map->handle, lv2port::kChunkUri);
   self->chunkType = map->map(map->handle, LV2_ATOM__Chunk);
   // The ports start where the Turtle says they do; the meter and calibration
-  // mode stay as the process last chose them until the host moves them.
+  // mode stay as the process last chose them until the host moves them, as a
+  // new VST2 instance keeps them. The price: until then a host's own control
+  // shows the Turtle's default, and choosing that very value changes nothing
+  // (a change in the editor, which goes through the host, brings the two in
+  // line).
   for (uint32_t i = 0; i < params::kNamedCount; ++i)
     self->seen[i] = lv2port::controlPort(i)->defaultValue;
 

@@ -779,6 +779,31 @@ TEST(Lv2Module, IsTheVst2ModuleLoadedOnce) {
   dlclose(vst2);
 }
 
+// As a new VST2 instance does: the ports' defaults (Session, VU) must not
+// override what the process last chose, nor change it for later instances.
+TEST(Lv2Module, NewInstancesStartFromTheModeAndMeterLastChosen) {
+  auto vst2 = openInstance(static_cast<float>(kRate));
+  ASSERT_NE(nullptr, vst2);
+  vst2->setParameter(params::kGSIcal, 1.0f);  // Instance
+  vst2->setParameter(params::kMeter, 1.0f);   // PPM
+  Lv2Plugin lv2;
+  ASSERT_TRUE(lv2.ok());
+  lv2.runSilence();
+  vst::AEffect* e = lv2.aeffect();
+  EXPECT_EQ(1.0f, e->getParameter(e, params::kGSIcal));
+  EXPECT_EQ(1.0f, e->getParameter(e, params::kMeter));
+  auto later = openInstance(static_cast<float>(kRate));
+  ASSERT_NE(nullptr, later);
+  EXPECT_EQ(1.0f, later->getParameter(params::kGSIcal));
+  EXPECT_EQ(1.0f, later->getParameter(params::kMeter));
+  // Once the host moves them, they are the instance's own.
+  lv2.set("gsical", 0.0f);
+  lv2.set("meter", 1.0f);
+  lv2.runSilence();
+  EXPECT_EQ(0.0f, e->getParameter(e, params::kGSIcal));
+  EXPECT_EQ(0.5f, e->getParameter(e, params::kMeter));
+}
+
 TEST(Lv2Module, SharesSessionSettingsWithVst2Instances) {
   auto vst2 = openInstance(static_cast<float>(kRate));
   ASSERT_NE(nullptr, vst2);
