@@ -45,6 +45,9 @@ RULES = {
     "gui/editor": ["base", "platform/AudioEffectX", "platform/MonotonicClock", "meters/MeterEngine",
                    "core/EditorModel", "gui/presets", "gui/toolkit", "gui/meters", "gui/strips"],
     "plugin": ["platform", "core", "gui/editor"],
+    # The LV2 glue is the plug-in module too.
+    "lv2": ["base", "platform", "core", "gui/editor"],
+    "tools/lv2ttl": ["core/ParameterTable", "lv2/Lv2Ports"],
     # Our host loads any plug-in through its entry point, ours included.
     "tools/host": ["platform"],
     "tools/meter": ["base", "meters", "core", "tools/host"],

@@ -14,4 +14,35 @@ const ParameterInfo kTable[kNamedCount] = {
     {"LagTime", 0.0f, Steps::kLag},
 };
 
+const char* choiceText(int32_t index, int choice) {
+  static const char* const kOnOff[] = {"Off", "On"};
+  static const char* const kModes[] = {"Global", "Session", "Instance"};
+  static const char* const kTypes[] = {"VU", "RMS", "PPM"};
+  static const char* const kLrMs[] = {"LR", "MS"};
+  static const char* const kHolds[] = {"Off", "oo", "On"};
+  static const char* const kShow[] = {"Hide", "Show"};
+  static const char* const kInOut[] = {"Out", "In"};
+  static const char* const kHighPassSlopes[] = {"12", "24"};
+  static const char* const kLowPassSlopes[] = {"6", "18"};
+  const char* const* texts = nullptr;
+  switch (index) {
+    case kProcess: texts = kOnOff; break;
+    case kGSIcal: texts = kModes; break;
+    case kMeter: texts = kTypes; break;
+    case kLRMS: texts = kLrMs; break;
+    case kHold: texts = kHolds; break;
+    case kStrips:
+    case kShowFlt:
+    case kShowLbl: texts = kShow; break;
+    case kProcFlt:
+    case kHPStat:
+    case kLPStat: texts = kInOut; break;
+    case kHPSlope: texts = kHighPassSlopes; break;
+    case kLPSlope: texts = kLowPassSlopes; break;
+    default: return nullptr;
+  }
+  const int count = kTable[index].steps == Steps::kThree ? 3 : 2;
+  return choice >= 0 && choice < count ? texts[choice] : nullptr;
+}
+
 }  // namespace params

@@ -18,4 +18,9 @@ struct ParameterInfo {
 
 extern const ParameterInfo kTable[kNamedCount];
 
+// What the host shows for each choice of a parameter with named choices
+// (the switches and three-way parameters); null for the others and for a
+// choice out of range.
+const char* choiceText(int32_t index, int choice);
+
 }  // namespace params

@@ -382,50 +382,14 @@ void Templete::getParameterDisplay(int32_t index, char* text) {
   text[0] = '\0';
   if (index < 0 || index >= kNamedCount) return;
   const float v = values_[index].load();
+  if (const char* c =
+          choiceText(index, ranges::choice(v, kTable[index].steps == Steps::kThree ? 2 : 1))) {
+    // Without the shown meter's engine there is no reading to name.
+    if (index != kLRMS || engine(meterType()) != nullptr) copyText(text, c);
+    return;
+  }
   switch (index) {
-    case kProcess: copyText(text, onOff(v) != 0 ? "On" : "Off"); break;
     case kTrim: ranges::trimText(trimDb_.load(), text, kParamTextBytes); break;
-    case kGSIcal: {
-      static const char* const kModes[] = {"Global", "Session", "Instance"};
-      const int m = threeWay(v);
-      copyText(text, m >= 0 && m <= 2 ? kModes[m] : "None");
-      break;
-    }
-    case kMeter: {
-      static const char* const kTypes[] = {"VU", "RMS", "PPM"};
-      const int t = threeWay(v);
-      copyText(text, t >= 0 && t <= 2 ? kTypes[t] : "");
-      break;
-    }
-    case kLRMS:
-      if (engine(meterType()) != nullptr) copyText(text, onOff(v) != 0 ? "MS" : "LR");
-      break;
-    case kHold: {
-      static const char* const kHolds[] = {"Off", "oo", "On"};
-      const int h = threeWay(v);
-      copyText(text, h >= 0 && h <= 2 ? kHolds[h] : "UNDEF");
-      break;
-    }
-    case kStrips:
-    case kShowFlt:
-    case kShowLbl: copyText(text, onOff(v) != 0 ? "Show" : "Hide"); break;
-    case kProcFlt:
-    case kHPStat:
-    case kLPStat: {
-      const int s = onOff(v);
-      copyText(text, s == 1 ? "In" : s == 0 ? "Out" : "UNDEF");
-      break;
-    }
-    case kHPSlope: {
-      const int s = onOff(v);
-      copyText(text, s == 0 ? "12" : s == 1 ? "24" : "UNDEF");
-      break;
-    }
-    case kLPSlope: {
-      const int s = onOff(v);
-      copyText(text, s == 0 ? "6" : s == 1 ? "18" : "UNDEF");
-      break;
-    }
     case kHPFreq: ranges::frequencyText(ranges::highPassHz(v), text, kParamTextBytes); break;
     case kLPFreq:
       if (v < 0.0f || v > 1.0f)
