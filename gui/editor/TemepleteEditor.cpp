@@ -262,14 +262,29 @@ void TemepleteEditor::resizeHeight(int height) {
   frame->setSize(frame->getWidth(), height);
 #ifdef _WIN32
   ParentWindow::resize(frame, parent_, rect.right, rect.bottom);
-  if (host_ != nullptr) host_->sizeWindow(rect.right, rect.bottom);
+  hostResizes(rect.right, rect.bottom);
 #else
   // X11 hosts size their embedding window from the request; resizing it
   // under them as well confuses some (Ardour 7 then only ever grows it), so
   // the parent is resized here only when the host declines.
-  const bool hostResizes = host_ != nullptr && host_->sizeWindow(rect.right, rect.bottom);
-  if (!hostResizes) ParentWindow::resize(frame, parent_, rect.right, rect.bottom);
+  if (!hostResizes(rect.right, rect.bottom))
+    ParentWindow::resize(frame, parent_, rect.right, rect.bottom);
 #endif
   frame->invalid();
   frame->setDirty();
+}
+
+bool TemepleteEditor::hostResizes(int width, int height) {
+  if (resizeRequest_) return resizeRequest_(width, height);
+  return host_ != nullptr && host_->sizeWindow(width, height);
+}
+
+void TemepleteEditor::beginEdit(int32_t index) {
+  if (gestureReport_) gestureReport_(index, true);
+  CPresetSystemEditor::beginEdit(index);
+}
+
+void TemepleteEditor::endEdit(int32_t index) {
+  if (gestureReport_) gestureReport_(index, false);
+  CPresetSystemEditor::endEdit(index);
 }
