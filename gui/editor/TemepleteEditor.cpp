@@ -14,6 +14,7 @@
 #include "gui/toolkit/CBitmapCache.h"
 #include "gui/toolkit/CControl.h"
 #include "gui/toolkit/CKnob.h"
+#include "gui/toolkit/IPlatformFrame.h"
 #include "meters/MeterEngine.h"
 #include "platform/AudioEffectX.h"
 #include "platform/MonotonicClock.h"
@@ -46,6 +47,12 @@ TemepleteEditor::~TemepleteEditor() {
 
 CZTKMeterFULLPANEL* TemepleteEditor::panel(MeterType meter) const {
   return panels_[static_cast<int>(meter)].get();
+}
+
+void* TemepleteEditor::nativeWindow() const {
+  return frame != nullptr && frame->getPlatformFrame() != nullptr
+             ? frame->getPlatformFrame()->getNativeHandle()
+             : nullptr;
 }
 
 bool TemepleteEditor::open(void* parent) {
@@ -93,6 +100,9 @@ bool TemepleteEditor::open(void* parent) {
   // The meter selection laid out nothing the strips saw: they exist only now.
   lastStripsShown_ = -1;
   layoutStrips(true);
+  // The window may already have the height the strips ask for; a host that
+  // is asked apart from the effect's learns it either way.
+  if (resizeRequest_) hostResizes(rect.right - rect.left, rect.bottom - rect.top);
   open_.store(true, std::memory_order_release);
   return true;
 }
@@ -275,7 +285,11 @@ void TemepleteEditor::resizeHeight(int height) {
 }
 
 bool TemepleteEditor::hostResizes(int width, int height) {
-  if (resizeRequest_) return resizeRequest_(width, height);
+  if (resizeRequest_) {
+    // Such hosts may size the window from its hints rather than the request.
+    ParentWindow::fixSize(frame, width, height);
+    return resizeRequest_(width, height);
+  }
   return host_ != nullptr && host_->sizeWindow(width, height);
 }
 

@@ -74,6 +74,8 @@ class TemepleteEditor : public CPresetSystemEditor {
   // What the window shows; none before the first selection.
   std::optional<MeterType> currentMeter() const { return currentMeter_; }
   void* parentWindow() const { return parent_; }
+  // The editor's own window inside the parent; null while closed.
+  void* nativeWindow() const;
   // Null while closed.
   CZTKMeterFULLPANEL* panel(MeterType meter) const;
   CZTKMeterFULLPANEL* panel(std::optional<MeterType> meter) const {
