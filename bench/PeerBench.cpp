@@ -20,6 +20,7 @@
 
 #ifdef MORVANE_HAVE_LILV
 #include <lilv/lilv.h>
+#include <lv2/urid/urid.h>
 #endif
 #ifdef MORVANE_HAVE_EBUR128
 #include <ebur128.h>
@@ -139,13 +140,29 @@ BENCHMARK(BM_Ebur128TruePeak);
 // (and anything else) to scratch.
 class Lv2Meter {
  public:
-  explicit Lv2Meter(const std::string& uri) : world_(lilv_world_new()) {
+  // bundle: a bundle folder to load besides the installed ones.
+  explicit Lv2Meter(const std::string& uri, const char* bundle = nullptr)
+      : world_(lilv_world_new()) {
     lilv_world_load_all(world_);
+    if (bundle != nullptr) {
+      LilvNode* b = lilv_new_file_uri(world_, nullptr, bundle);
+      lilv_world_load_bundle(world_, b);
+      lilv_node_free(b);
+    }
     LilvNode* u = lilv_new_uri(world_, uri.c_str());
     const LilvPlugin* plugin = lilv_plugins_get_by_uri(lilv_world_get_all_plugins(world_), u);
     lilv_node_free(u);
     if (plugin == nullptr) return;
-    const LV2_Feature* features[] = {nullptr};
+    map_.handle = &uris_;
+    map_.map = [](LV2_URID_Map_Handle h, const char* name) {
+      auto& uris = *static_cast<std::vector<std::string>*>(h);
+      for (size_t i = 0; i < uris.size(); ++i)
+        if (uris[i] == name) return static_cast<LV2_URID>(i + 1);
+      uris.emplace_back(name);
+      return static_cast<LV2_URID>(uris.size());
+    };
+    const LV2_Feature map{LV2_URID__map, &map_};
+    const LV2_Feature* features[] = {&map, nullptr};
     instance_ = lilv_plugin_instantiate(plugin, kRate, features);
     if (instance_ == nullptr) return;
     LilvNode* audio = lilv_new_uri(world_, LILV_URI_AUDIO_PORT);
@@ -194,9 +211,14 @@ class Lv2Meter {
 
   bool loaded() const { return instance_ != nullptr; }
   void run() { lilv_instance_run(instance_, kBlock); }
+  void setControl(uint32_t port, float value) {
+    if (port < controls_.size()) controls_[port] = value;
+  }
 
  private:
   LilvWorld* world_;
+  std::vector<std::string> uris_;
+  LV2_URID_Map map_{};
   LilvInstance* instance_ = nullptr;
   std::vector<float> controls_;
   std::vector<std::vector<float>> outputs_;
@@ -221,6 +243,25 @@ void BM_X42(benchmark::State& state) {
   perFrame(state);
 }
 BENCHMARK(BM_X42)->ArgName("meter")->DenseRange(0, 2);
+
+#ifdef MORVANE_LV2_BUNDLE
+// Ours as an LV2 host runs it: the VU meter (the default), Process as given,
+// through lilv and the port checks of each block.
+void BM_OursLv2(benchmark::State& state) {
+  Lv2Meter meter("https://ztk-morvane.example/lv2/morvane", MORVANE_LV2_BUNDLE);
+  if (!meter.loaded()) {
+    state.SkipWithError("the LV2 bundle is not built");
+    return;
+  }
+  meter.setControl(params::kProcess, state.range(0) != 0 ? 1.0f : 0.0f);
+  for (auto _ : state) {
+    meter.run();
+    benchmark::ClobberMemory();
+  }
+  perFrame(state);
+}
+BENCHMARK(BM_OursLv2)->ArgName("process")->Arg(0)->Arg(1);
+#endif
 #endif
 
 }  // namespace

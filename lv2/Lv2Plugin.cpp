@@ -57,7 +57,11 @@ LV2_Handle instantiate(const LV2_Descriptor*, double rate, const char*,
   self->chunkKey = map->map(map->handle, lv2port::kChunkUri);
   self->chunkType = map->map(map->handle, LV2_ATOM__Chunk);
   // The ports start where the Turtle says they do; the meter and calibration
-  // mode stay as the process last chose them until the host moves them.
+  // mode stay as the process last chose them until the host moves them, as a
+  // new VST2 instance keeps them. The price: until then a host's own control
+  // shows the Turtle's default, and choosing that very value changes nothing
+  // (a change in the editor, which goes through the host, brings the two in
+  // line).
   for (uint32_t i = 0; i < params::kNamedCount; ++i)
     self->seen[i] = lv2port::controlPort(i)->defaultValue;
 
@@ -112,8 +116,8 @@ void cleanup(LV2_Handle handle) {
   delete self;
 }
 
-LV2_State_Status save(LV2_Handle handle, LV2_State_Store_Function store,
-                      LV2_State_Handle state, uint32_t, const LV2_Feature* const*) {
+LV2_State_Status save(LV2_Handle handle, LV2_State_Store_Function store, LV2_State_Handle state,
+                      uint32_t, const LV2_Feature* const*) {
   auto* self = static_cast<Lv2Instance*>(handle);
   void* data = nullptr;
   const intptr_t size = dispatch(self, vst::effGetChunk, 0, 0, &data);
@@ -149,8 +153,8 @@ const void* extensionData(const char* uri) {
   return nullptr;
 }
 
-const LV2_Descriptor kDescriptor = {lv2port::kPluginUri, instantiate, connectPort, activate,
-                                     run,                deactivate,  cleanup,     extensionData};
+const LV2_Descriptor kDescriptor = {lv2port::kPluginUri, instantiate, connectPort,  activate, run,
+                                    deactivate,          cleanup,     extensionData};
 
 }  // namespace
 

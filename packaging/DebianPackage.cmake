@@ -11,6 +11,14 @@ set(installed_manual /usr/${doc}/${MORVANE_MANUAL_NAME})
 
 install(TARGETS ztk_morvane LIBRARY DESTINATION lib/vst
   PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+# The LV2 bundle where Linux hosts scan for LV2 plug-ins. Its binary is a link
+# to the VST2 module: one file under two paths is loaded once, and VST2 and
+# LV2 instances in one host share the meter settings.
+set(lv2_link "${CMAKE_CURRENT_BINARY_DIR}/lv2-link")
+file(MAKE_DIRECTORY ${lv2_link})
+file(CREATE_LINK "../../vst/${MORVANE_PLUGIN_NAME}.so" ${lv2_link}/ztk-morvane.so SYMBOLIC)
+install(FILES ${MORVANE_LV2_BUNDLE}/manifest.ttl ${MORVANE_LV2_BUNDLE}/morvane.ttl
+  ${lv2_link}/ztk-morvane.so DESTINATION lib/lv2/ztk-morvane.lv2)
 install(FILES ${MORVANE_MANUAL_PDF} ${psf} ${CMAKE_CURRENT_SOURCE_DIR}/copyright DESTINATION ${doc})
 
 # Debian wants the changelog compressed, without a time stamp in the gzip header.
@@ -40,12 +48,13 @@ set(CPACK_PACKAGE_NAME ztk-morvane)
 set(CPACK_PACKAGE_VENDOR Orbelune)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Orbelune <support@orbelune.example>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "VU, PPM and RMS meter plug-in (VST 2.4)")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "VU, PPM and RMS meter plug-in (VST 2.4 and LV2)")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "ZTK Morvane meters a stereo signal in a digital audio workstation on one of
 three needle meters: a VU meter, a quasi-peak programme meter and an RMS
 meter, with true-peak reading, mid/side, peak hold, over indication, a
-calibration trim and high-pass and low-pass filters. The user manual is in
-/usr/share/doc/ztk-morvane.")
+calibration trim and high-pass and low-pass filters. It installs as a
+VST 2.4 plug-in in /usr/lib/vst and as an LV2 plug-in in /usr/lib/lv2. The
+user manual is in /usr/share/doc/ztk-morvane.")
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://orbelune.example/morvane")
@@ -59,7 +68,7 @@ include(CPack)
 
 add_custom_target(morvane_deb
   COMMAND ${CMAKE_CPACK_COMMAND} --config ${CMAKE_BINARY_DIR}/CPackConfig.cmake
-  DEPENDS ztk_morvane morvane_manual morvane_font_file
+  DEPENDS ztk_morvane morvane_lv2 morvane_manual morvane_font_file
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR} COMMENT "Debian package" VERBATIM)
 set(deb ${CMAKE_BINARY_DIR}/package/ztk-morvane_${PROJECT_VERSION}_amd64.deb)
 if(MORVANE_TESTS)
