@@ -35,9 +35,11 @@ void ParentWindow::fixSize(CFrame* frame, int width, int height) {
   auto* x11 = dynamic_cast<X11Frame*>(frame->getPlatformFrame());
   if (x11 == nullptr || x11->getDisplay() == nullptr || x11->isDestroyed()) return;
   XSizeHints hints{};
-  hints.flags = PMinSize | PMaxSize | PBaseSize;
-  hints.min_width = hints.max_width = hints.base_width = width;
-  hints.min_height = hints.max_height = hints.base_height = height;
+  // No minimum: suil's GTK2 wrapper pins its request to the first minimum
+  // it sees (Ardour's plug-in window then never follows the strips).
+  hints.flags = PMaxSize | PBaseSize;
+  hints.max_width = hints.base_width = width;
+  hints.max_height = hints.base_height = height;
   XSetWMNormalHints(x11->getDisplay(),
                     static_cast<Window>(reinterpret_cast<uintptr_t>(x11->getNativeHandle())),
                     &hints);

@@ -53,8 +53,8 @@ class TemepleteEditor : public CPresetSystemEditor {
   // Where the editor asks for its window size when its host speaks another
   // plug-in format than the effect's (LV2's ui:resize): instead of the
   // effect's host. True when the host resizes the parent itself.
-  using ResizeRequest = std::function<bool(int width, int height)>;
-  void setResizeRequest(ResizeRequest request) { resizeRequest_ = std::move(request); }
+  using WindowSizeRequest = std::function<bool(int width, int height)>;
+  void setResizeRequest(WindowSizeRequest request) { resizeRequest_ = std::move(request); }
 
   // Tells such a host too when a gesture on a control starts and ends.
   using GestureReport = std::function<void(int32_t index, bool begins)>;
@@ -96,7 +96,7 @@ class TemepleteEditor : public CPresetSystemEditor {
   void* parent_ = nullptr;
   AudioEffectX* host_;
   EditorModel* model_;
-  ResizeRequest resizeRequest_;
+  WindowSizeRequest resizeRequest_;
   GestureReport gestureReport_;
   float hostScale_ = 1.0f;
   std::optional<MeterType> currentMeter_;

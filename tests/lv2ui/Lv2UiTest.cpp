@@ -1,6 +1,8 @@
 // The LV2 editor as a host drives it: the plug-in and UI descriptors, the
 // features a host gives (parent window, resize, touch, options, instance
 // access), the host's ports, its run calls on an audio thread.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <gtest/gtest.h>
 #include <lv2/atom/atom.h>
 #include <lv2/core/lv2.h>
@@ -193,8 +195,26 @@ class Lv2Ui : public ::testing::Test {
     handle_ = nullptr;
   }
   int idle() {
-    const auto* i = static_cast<const LV2UI_Idle_Interface*>(ui_->extension_data(LV2_UI__idleInterface));
+    const auto* i =
+        static_cast<const LV2UI_Idle_Interface*>(ui_->extension_data(LV2_UI__idleInterface));
     return i != nullptr ? i->idle(handle_) : -1;
+  }
+  // The size hints on the editor's own window, which suil's wrappers size it
+  // from: {max width, max height, base width, base height}, or empty when
+  // they hold a minimum (suil's GTK2 wrapper then pins the window at it).
+  std::vector<int> sizeHints() const {
+    Display* d = XOpenDisplay(nullptr);
+    if (d == nullptr) return {};
+    XSizeHints hints{};
+    long supplied = 0;
+    std::vector<int> out;
+    if (XGetWMNormalHints(d, static_cast<Window>(reinterpret_cast<uintptr_t>(widget_)), &hints,
+                          &supplied) != 0 &&
+        (hints.flags & PMinSize) == 0 && (hints.flags & PMaxSize) != 0 &&
+        (hints.flags & PBaseSize) != 0)
+      out = {hints.max_width, hints.max_height, hints.base_width, hints.base_height};
+    XCloseDisplay(d);
+    return out;
   }
   // The parent as the window system sees it, once the editor's request is there.
   int parentHeightOnceItIs(int expected) const {
@@ -226,6 +246,7 @@ TEST_F(Lv2Ui, OpensAsTheInstancesEditorInTheHostWindowAndTellsTheHostItsSize) {
   EXPECT_EQ(1, parent_->childCount());
   ASSERT_FALSE(log_.sizes.empty()) << "a host sizes its window from the request";
   EXPECT_EQ(std::make_pair(586, 195), log_.sizes.back());
+  EXPECT_EQ((std::vector<int>{586, 195, 586, 195}), sizeHints());
   EXPECT_EQ(1.0f, editor->hostScale());
   EXPECT_EQ(0, idle());
 
@@ -241,7 +262,7 @@ TEST_F(Lv2Ui, StripsFollowTheHostsPortsAndResizeThroughIt) {
     float value;
     int height;
   } rows[] = {
-      {params::kStrips, 0.0f, 169}, {params::kStrips, 1.0f, 195}, {params::kShowFlt, 1.0f, 235},
+      {params::kStrips, 0.0f, 169},  {params::kStrips, 1.0f, 195},  {params::kShowFlt, 1.0f, 235},
       {params::kShowLbl, 1.0f, 261}, {params::kShowFlt, 0.0f, 221}, {params::kShowLbl, 0.0f, 195},
   };
   for (const auto& row : rows) {
@@ -254,6 +275,7 @@ TEST_F(Lv2Ui, StripsFollowTheHostsPortsAndResizeThroughIt) {
     ASSERT_EQ(1u, log_.sizes.size());
     EXPECT_EQ(std::make_pair(586, row.height), log_.sizes.back());
     EXPECT_EQ(row.height, static_cast<int>(instance_->editor()->getFrame()->getHeight()));
+    EXPECT_EQ((std::vector<int>{586, row.height, 586, row.height}), sizeHints());
   }
   // A host that resizes the parent itself is left to it.
   int w = 0, h = 0;
@@ -328,10 +350,8 @@ TEST_F(Lv2Ui, TakesTheHostsScaleFactorAsAHint) {
     float value;
     float expected;
   } rows[] = {
-      {"2x", floatType, 2.0f, 2.0f},
-      {"1.5x", floatType, 1.5f, 1.5f},
-      {"not a float", intType, 2.0f, 1.0f},
-      {"zero", floatType, 0.0f, 1.0f},
+      {"2x", floatType, 2.0f, 2.0f},        {"1.5x", floatType, 1.5f, 1.5f},
+      {"not a float", intType, 2.0f, 1.0f}, {"zero", floatType, 0.0f, 1.0f},
       {"negative", floatType, -2.0f, 1.0f},
   };
   for (const auto& row : rows) {
