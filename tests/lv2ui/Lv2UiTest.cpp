@@ -1,8 +1,6 @@
 // The LV2 editor as a host drives it: the plug-in and UI descriptors, the
 // features a host gives (parent window, resize, touch, options, instance
 // access), the host's ports, its run calls on an audio thread.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <gtest/gtest.h>
 #include <lv2/atom/atom.h>
 #include <lv2/core/lv2.h>
@@ -31,6 +29,11 @@
 #include "tests/core/EffectFixture.h"
 #include "tests/gui/TestDisplay.h"
 #include "tests/gui/editor/TestParentWindow.h"
+
+// Last: Xlib's macros (None, Bool, Status...) would rename what the headers
+// above declare.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 extern "C" const LV2_Descriptor* lv2_descriptor(uint32_t index);
 extern "C" const LV2UI_Descriptor* lv2ui_descriptor(uint32_t index);
