@@ -21,6 +21,7 @@ struct Lv2Instance {
   // so a host repeating a value never restarts a trim glide or a filter.
   float seen[params::kNamedCount] = {};
 
+  // 0 when the host gave no URID map.
   uint32_t chunkKey = 0;
   uint32_t chunkType = 0;
 

@@ -43,7 +43,6 @@ LV2_Handle instantiate(const LV2_Descriptor*, double rate, const char*,
   for (int i = 0; features != nullptr && features[i] != nullptr; ++i)
     if (std::strcmp(features[i]->URI, LV2_URID__map) == 0)
       map = static_cast<const LV2_URID_Map*>(features[i]->data);
-  if (map == nullptr) return nullptr;
 
   auto* self = new (std::nothrow) Lv2Instance;
   if (self == nullptr) return nullptr;
@@ -54,8 +53,12 @@ LV2_Handle instantiate(const LV2_Descriptor*, double rate, const char*,
   }
   self->aeffect->user = self;
   self->effect = static_cast<Templete*>(AudioEffect::fromAeffect(self->aeffect));
-  self->chunkKey = map->map(map->handle, lv2port::kChunkUri);
-  self->chunkType = map->map(map->handle, LV2_ATOM__Chunk);
+  // Without a map the audio runs and only the state is refused: hosts as
+  // plain as lv2apply pass no features at all.
+  if (map != nullptr) {
+    self->chunkKey = map->map(map->handle, lv2port::kChunkUri);
+    self->chunkType = map->map(map->handle, LV2_ATOM__Chunk);
+  }
   // The ports start where the Turtle says they do; the meter and calibration
   // mode stay as the process last chose them until the host moves them, as a
   // new VST2 instance keeps them. The price: until then a host's own control
@@ -87,8 +90,24 @@ void connectPort(LV2_Handle handle, uint32_t port, void* data) {
   }
 }
 
+// Writes into the effect the ports the host changed since it last looked.
+void applyPorts(Lv2Instance* self) {
+  vst::AEffect* e = self->aeffect;
+  for (uint32_t i = 0; i < params::kNamedCount; ++i) {
+    if (self->control[i] == nullptr) continue;
+    const float x = *self->control[i];
+    if (same(x, self->seen[i])) continue;
+    self->seen[i] = x;
+    if (!std::isnan(x)) e->setParameter(e, static_cast<int32_t>(i), lv2port::fromPort(i, x));
+  }
+}
+
 void activate(LV2_Handle handle) {
-  dispatch(static_cast<Lv2Instance*>(handle), vst::effMainsChanged, 0, 1);
+  auto* self = static_cast<Lv2Instance*>(handle);
+  // Values the host set before activating are in place from the first
+  // sample, as a VST2 host's parameters set before resume are: no trim glide.
+  applyPorts(self);
+  dispatch(self, vst::effMainsChanged, 0, 1);
 }
 
 void deactivate(LV2_Handle handle) {
@@ -98,13 +117,7 @@ void deactivate(LV2_Handle handle) {
 void run(LV2_Handle handle, uint32_t frames) {
   auto* self = static_cast<Lv2Instance*>(handle);
   vst::AEffect* e = self->aeffect;
-  for (uint32_t i = 0; i < params::kNamedCount; ++i) {
-    if (self->control[i] == nullptr) continue;
-    const float x = *self->control[i];
-    if (same(x, self->seen[i])) continue;
-    self->seen[i] = x;
-    if (!std::isnan(x)) e->setParameter(e, static_cast<int32_t>(i), lv2port::fromPort(i, x));
-  }
+  applyPorts(self);
   // The effect's pointer arrays are not const; it never writes its inputs.
   float* in[2] = {const_cast<float*>(self->audioIn[0]), const_cast<float*>(self->audioIn[1])};
   e->processReplacing(e, in, self->audioOut, static_cast<int32_t>(frames));
@@ -119,6 +132,7 @@ void cleanup(LV2_Handle handle) {
 LV2_State_Status save(LV2_Handle handle, LV2_State_Store_Function store, LV2_State_Handle state,
                       uint32_t, const LV2_Feature* const*) {
   auto* self = static_cast<Lv2Instance*>(handle);
+  if (self->chunkKey == 0) return LV2_STATE_ERR_NO_FEATURE;
   void* data = nullptr;
   const intptr_t size = dispatch(self, vst::effGetChunk, 0, 0, &data);
   if (size <= 0 || data == nullptr) return LV2_STATE_ERR_UNKNOWN;
@@ -129,6 +143,7 @@ LV2_State_Status save(LV2_Handle handle, LV2_State_Store_Function store, LV2_Sta
 LV2_State_Status restore(LV2_Handle handle, LV2_State_Retrieve_Function retrieve,
                          LV2_State_Handle state, uint32_t, const LV2_Feature* const*) {
   auto* self = static_cast<Lv2Instance*>(handle);
+  if (self->chunkKey == 0) return LV2_STATE_ERR_NO_FEATURE;
   size_t size = 0;
   uint32_t type = 0, flags = 0;
   const void* data = retrieve(state, self->chunkKey, &size, &type, &flags);

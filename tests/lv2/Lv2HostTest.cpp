@@ -111,7 +111,8 @@ struct Property {
 // An instance with its ports connected to buffers of ours, activated.
 class Lv2Plugin {
  public:
-  Lv2Plugin() {
+  // activated: false leaves activate() to the test, with the ports set first.
+  explicit Lv2Plugin(bool activated = true) {
     instance_ = lilv_plugin_instantiate(plugin(), kRate, Host::get().features);
     if (instance_ == nullptr) return;
     std::vector<float> defaults(kPorts);
@@ -120,8 +121,9 @@ class Lv2Plugin {
       controls_[i] = defaults[i];
       lilv_instance_connect_port(instance_, i, &controls_[i]);
     }
-    lilv_instance_activate(instance_);
+    if (activated) activate();
   }
+  void activate() { lilv_instance_activate(instance_); }
   ~Lv2Plugin() {
     if (instance_ == nullptr) return;
     lilv_instance_deactivate(instance_);
@@ -360,9 +362,12 @@ TEST(Lv2Bundle, DeclaresStateAndTheEditor) {
   EXPECT_TRUE(lilv_plugin_has_extension_data(p, state));
   lilv_node_free(state);
   LilvNodes* required = lilv_plugin_get_required_features(p);
-  ASSERT_EQ(1u, lilv_nodes_size(required));
-  EXPECT_STREQ(LV2_URID__map, lilv_node_as_uri(lilv_nodes_get_first(required)));
+  EXPECT_EQ(0u, lilv_nodes_size(required));
   lilv_nodes_free(required);
+  LilvNodes* optional = lilv_plugin_get_optional_features(p);
+  ASSERT_EQ(1u, lilv_nodes_size(optional));
+  EXPECT_STREQ(LV2_URID__map, lilv_node_as_uri(lilv_nodes_get_first(optional)));
+  lilv_nodes_free(optional);
   LilvUIs* uis = lilv_plugin_get_uis(p);
   ASSERT_EQ(1u, lilv_uis_size(uis));
   const LilvUI* ui = lilv_uis_get(uis, lilv_uis_begin(uis));
@@ -371,9 +376,44 @@ TEST(Lv2Bundle, DeclaresStateAndTheEditor) {
   EXPECT_STREQ(lilv_node_as_uri(lilv_plugin_get_library_uri(p)),
                lilv_node_as_uri(lilv_ui_get_binary_uri(ui)));
   lilv_uis_free(uis);
-  // Without a URID map there is no instance, and no crash.
+}
+
+// As lv2apply runs it: no features at all. The audio runs; the state, which
+// needs URIDs, is refused rather than stored under a key nobody can read.
+TEST(Lv2Bundle, RunsWithoutAnyFeatureButKeepsNoState) {
+  const LilvPlugin* p = plugin();
+  ASSERT_NE(nullptr, p);
   const LV2_Feature* none[] = {nullptr};
-  EXPECT_EQ(nullptr, lilv_plugin_instantiate(p, kRate, none));
+  LilvInstance* instance = lilv_plugin_instantiate(p, kRate, none);
+  ASSERT_NE(nullptr, instance);
+  float controls[kControls] = {};
+  lilv_plugin_get_port_ranges_float(p, nullptr, nullptr, controls);
+  controls[params::kProcess] = 1.0f;
+  controls[params::kTrim] = 6.0f;
+  for (uint32_t i = 0; i < kControls; ++i) lilv_instance_connect_port(instance, i, &controls[i]);
+  std::vector<float> in(64, 0.25f), outL(64), outR(64);
+  lilv_instance_connect_port(instance, 17, in.data());
+  lilv_instance_connect_port(instance, 18, in.data());
+  lilv_instance_connect_port(instance, 19, outL.data());
+  lilv_instance_connect_port(instance, 20, outR.data());
+  lilv_instance_activate(instance);
+  lilv_instance_run(instance, 64);
+  EXPECT_GT(outL[63], 0.25f);  // the trim is settled up
+  const auto* state = static_cast<const LV2_State_Interface*>(
+      lilv_instance_get_extension_data(instance, LV2_STATE__interface));
+  ASSERT_NE(nullptr, state);
+  auto store = [](LV2_State_Handle, uint32_t, const void*, size_t, uint32_t, uint32_t) {
+    ADD_FAILURE() << "stored a property without a URID map";
+    return LV2_STATE_SUCCESS;
+  };
+  auto retrieve = [](LV2_State_Handle, uint32_t, size_t*, uint32_t*, uint32_t*) -> const void* {
+    return nullptr;
+  };
+  LV2_Handle h = lilv_instance_get_handle(instance);
+  EXPECT_EQ(LV2_STATE_ERR_NO_FEATURE, state->save(h, store, nullptr, 0, nullptr));
+  EXPECT_EQ(LV2_STATE_ERR_NO_FEATURE, state->restore(h, retrieve, nullptr, 0, nullptr));
+  lilv_instance_deactivate(instance);
+  lilv_instance_free(instance);
 }
 
 // ---------------------------------------------------------------- audio
@@ -513,6 +553,43 @@ TEST(Lv2Ports, OnlyAChangedPortReachesTheEffect) {
   lv2.set("trim", 1.5f);
   lv2.runSilence();
   EXPECT_EQ(ranges::trimValue(1.5), e->getParameter(e, params::kTrim));
+}
+
+// lv2apply's order, and a session's being loaded: ports set, then activated.
+// As a VST2 host's parameters set before resume, they hold from the first
+// sample (no trim glide from 0 dB).
+TEST(Lv2Ports, SetBeforeActivationHoldFromTheFirstSample) {
+  const Setting settings[] = {process(true), trim(6.0f), toggle("procflt", params::kProcFlt, true),
+                              hpFreq(150.0f)};
+  Lv2Plugin lv2(false);
+  ASSERT_TRUE(lv2.ok());
+  for (const Setting& s : settings) lv2.set(s.symbol, s.portValue);
+  lv2.activate();
+  auto module = pluginModule();
+  ASSERT_NE(nullptr, module);
+  vsthost::PluginInstance vst2(module);
+  ASSERT_TRUE(vst2.instantiate());
+  vst2.open(static_cast<float>(kRate), 512);
+  for (const Setting& s : settings) vst2.setParameter(s.index, s.vstValue);
+  vst2.resume();
+
+  const Stereo in = testSignal(1024);
+  Stereo a{std::vector<float>(1024), std::vector<float>(1024)}, b = a;
+  lv2.run(in.left.data(), in.right.data(), a.left.data(), a.right.data(), 1024);
+  float* vin[2] = {const_cast<float*>(in.left.data()), const_cast<float*>(in.right.data())};
+  float* vout[2] = {b.left.data(), b.right.data()};
+  vst2.processReplacing(vin, vout, 1024);
+  EXPECT_EQ(b.left, a.left);
+  EXPECT_EQ(b.right, a.right);
+  // The first sample already carries the full +6 dB (before the filter).
+  Lv2Plugin settled(false);
+  ASSERT_TRUE(settled.ok());
+  settled.set("process", 1.0f);
+  settled.set("trim", 6.0f);
+  settled.activate();
+  std::vector<float> one(1, 0.5f), outL(1), outR(1);
+  settled.run(one.data(), one.data(), outL.data(), outR.data(), 1);
+  EXPECT_FLOAT_EQ(0.5f * ranges::trimGain(6.0f), outL[0]);
 }
 
 // Hosts send values between the choices and beyond the ranges too.

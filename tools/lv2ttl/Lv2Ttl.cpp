@@ -101,7 +101,8 @@ std::string plugin() {
   t += std::string("    doap:maintainer [\n    foaf:name \"Orbelune\" ;\n    foaf:homepage <") +
        lv2port::kVendorUri + ">\n  ] ;\n";
   t += "    lv2:minorVersion 30 ;\n    lv2:microVersion 4 ;\n";
-  t += "    lv2:requiredFeature urid:map ;\n";
+  // Only the state needs it.
+  t += "    lv2:optionalFeature urid:map ;\n";
   t += "    lv2:extensionData state:interface ;\n";
   t += std::string("    ui:ui <") + lv2port::kUiUri + "> ;\n";
   t += "    lv2:port ";
