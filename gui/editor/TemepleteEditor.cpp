@@ -14,6 +14,7 @@
 #include "gui/toolkit/CBitmapCache.h"
 #include "gui/toolkit/CControl.h"
 #include "gui/toolkit/CKnob.h"
+#include "gui/toolkit/IPlatformFrame.h"
 #include "meters/MeterEngine.h"
 #include "platform/AudioEffectX.h"
 #include "platform/MonotonicClock.h"
@@ -46,6 +47,12 @@ TemepleteEditor::~TemepleteEditor() {
 
 CZTKMeterFULLPANEL* TemepleteEditor::panel(MeterType meter) const {
   return panels_[static_cast<int>(meter)].get();
+}
+
+void* TemepleteEditor::nativeWindow() const {
+  return frame != nullptr && frame->getPlatformFrame() != nullptr
+             ? frame->getPlatformFrame()->getNativeHandle()
+             : nullptr;
 }
 
 bool TemepleteEditor::open(void* parent) {
@@ -93,6 +100,9 @@ bool TemepleteEditor::open(void* parent) {
   // The meter selection laid out nothing the strips saw: they exist only now.
   lastStripsShown_ = -1;
   layoutStrips(true);
+  // The window may already have the height the strips ask for; a host that
+  // is asked apart from the effect's learns it either way.
+  if (resizeRequest_) hostResizes(rect.right - rect.left, rect.bottom - rect.top);
   open_.store(true, std::memory_order_release);
   return true;
 }
@@ -262,14 +272,33 @@ void TemepleteEditor::resizeHeight(int height) {
   frame->setSize(frame->getWidth(), height);
 #ifdef _WIN32
   ParentWindow::resize(frame, parent_, rect.right, rect.bottom);
-  if (host_ != nullptr) host_->sizeWindow(rect.right, rect.bottom);
+  hostResizes(rect.right, rect.bottom);
 #else
   // X11 hosts size their embedding window from the request; resizing it
   // under them as well confuses some (Ardour 7 then only ever grows it), so
   // the parent is resized here only when the host declines.
-  const bool hostResizes = host_ != nullptr && host_->sizeWindow(rect.right, rect.bottom);
-  if (!hostResizes) ParentWindow::resize(frame, parent_, rect.right, rect.bottom);
+  if (!hostResizes(rect.right, rect.bottom))
+    ParentWindow::resize(frame, parent_, rect.right, rect.bottom);
 #endif
   frame->invalid();
   frame->setDirty();
+}
+
+bool TemepleteEditor::hostResizes(int width, int height) {
+  if (resizeRequest_) {
+    // Such hosts may size the window from its hints rather than the request.
+    ParentWindow::fixSize(frame, width, height);
+    return resizeRequest_(width, height);
+  }
+  return host_ != nullptr && host_->sizeWindow(width, height);
+}
+
+void TemepleteEditor::beginEdit(int32_t index) {
+  if (gestureReport_) gestureReport_(index, true);
+  CPresetSystemEditor::beginEdit(index);
+}
+
+void TemepleteEditor::endEdit(int32_t index) {
+  if (gestureReport_) gestureReport_(index, false);
+  CPresetSystemEditor::endEdit(index);
 }

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -49,6 +50,23 @@ class TemepleteEditor : public CPresetSystemEditor {
   // Safe from the audio thread, which stamps its blocks with these ticks.
   bool isOpen() const override { return open_.load(std::memory_order_acquire); }
 
+  // Where the editor asks for its window size when its host speaks another
+  // plug-in format than the effect's (LV2's ui:resize): instead of the
+  // effect's host. True when the host resizes the parent itself.
+  using WindowSizeRequest = std::function<bool(int width, int height)>;
+  void setResizeRequest(WindowSizeRequest request) { resizeRequest_ = std::move(request); }
+
+  // Tells such a host too when a gesture on a control starts and ends.
+  using GestureReport = std::function<void(int32_t index, bool begins)>;
+  void setGestureReport(GestureReport report) { gestureReport_ = std::move(report); }
+  void beginEdit(int32_t index) override;
+  void endEdit(int32_t index) override;
+
+  // The scale the host would like the window drawn at. The editor draws at
+  // 1x today; a scalable one reads it from here.
+  void setHostScale(float scale) { hostScale_ = scale > 0.0f ? scale : 1.0f; }
+  float hostScale() const { return hostScale_; }
+
   void selectMeter(float value);
   void layoutStrips(bool resize);
   void resizeHeight(int height);
@@ -56,6 +74,8 @@ class TemepleteEditor : public CPresetSystemEditor {
   // What the window shows; none before the first selection.
   std::optional<MeterType> currentMeter() const { return currentMeter_; }
   void* parentWindow() const { return parent_; }
+  // The editor's own window inside the parent; null while closed.
+  void* nativeWindow() const;
   // Null while closed.
   CZTKMeterFULLPANEL* panel(MeterType meter) const;
   CZTKMeterFULLPANEL* panel(std::optional<MeterType> meter) const {
@@ -67,6 +87,7 @@ class TemepleteEditor : public CPresetSystemEditor {
  private:
   EditorModel* model() const { return model_; }
   void applyDeferredParameters();
+  bool hostResizes(int width, int height);
 
   CBitmap* background_ = nullptr;
   SharedPointer<CZTKMeterFULLPANEL> panels_[kMeterTypeCount];  // by MeterType
@@ -75,6 +96,9 @@ class TemepleteEditor : public CPresetSystemEditor {
   void* parent_ = nullptr;
   AudioEffectX* host_;
   EditorModel* model_;
+  WindowSizeRequest resizeRequest_;
+  GestureReport gestureReport_;
+  float hostScale_ = 1.0f;
   std::optional<MeterType> currentMeter_;
   int lastStripsShown_ = -1;
   int lastFiltersExpanded_ = -1;

@@ -114,9 +114,13 @@ std::string plugin() {
   // The editor: embedded in the host's window, fed from the running instance.
   t += std::string("<") + lv2port::kUiUri + ">\n    a ui:X11UI ;\n";
   t += std::string("    ui:binary <") + lv2port::kBinaryName + "> ;\n";
-  t += "    lv2:optionalFeature ui:parent, ui:resize, opts:options ;\n";
-  t += "    lv2:requiredFeature <http://lv2plug.in/ns/ext/instance-access> ;\n";
-  t += "    lv2:extensionData ui:idleInterface, ui:showInterface .\n";
+  // It refuses a host that gives no window to embed in, and only the idle
+  // calls move the meters and take its input.
+  t += "    lv2:optionalFeature ui:resize, ui:noUserResize, ui:touch, opts:options ;\n";
+  t += "    lv2:requiredFeature ui:parent, ui:idleInterface,\n";
+  t += "        <http://lv2plug.in/ns/ext/instance-access> ;\n";
+  t += "    opts:supportedOption ui:scaleFactor ;\n";
+  t += "    lv2:extensionData ui:idleInterface .\n";
   return t;
 }
 
