@@ -92,7 +92,9 @@ class MeterEngineBase : public MeterEngine {
   //   passed(overs, n, over0, over1): a lag history segment's end;
   //   settle(engine, c, settled): false when a non-finite sample got in;
   //   restart(engine, c): what the law clears besides its readouts;
-  //   kReadouts, and kFused when it has a fused multiply-add path.
+  //   kReadouts, and kFused when it has a fused multiply-add path;
+  //   kPlainRuns when it runs the plain stereo loop a chunk at a time:
+  //     runPlain<kFused>(front, left, right, n, chunk) for n <= kChunk samples.
   template <class Law, bool kStereo, class Engine>
   void runBlock(Engine& engine, float** channels, int32_t frames) {
     if (!beginBlock<kStereo>(channels, frames)) return;
@@ -141,8 +143,13 @@ class MeterEngineBase : public MeterEngine {
         const int32_t stop =
             end - i > OverLagHistory::Block::kChunk ? i + OverLagHistory::Block::kChunk : end;
         chunk.start();
-        for (; i < stop; ++i)
-          law.template step<kStereo, kPrecise, kFused>(front, inLeft[i], inRight[i], chunk);
+        if constexpr (kStereo && !kPrecise && Law::kPlainRuns) {
+          law.template runPlain<kFused>(front, inLeft + i, inRight + i, stop - i, chunk);
+          i = stop;
+        } else {
+          for (; i < stop; ++i)
+            law.template step<kStereo, kPrecise, kFused>(front, inLeft[i], inRight[i], chunk);
+        }
         law.endChunk();
         chunk.countInto(over0, over1, law.overScale, law.overThreshold, tag);
       }

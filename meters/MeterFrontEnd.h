@@ -89,8 +89,15 @@ class MeterFrontEnd {
         step<kStereo, kPrecise>(inLeft, inRight, a, x);
         return _mm_set_pd(a[1], a[0]);
       }
+      return midSide ? rectifyPair<true>(inLeft, inRight) : rectifyPair<false>(inLeft, inRight);
+    }
+
+    // The same for the plain stereo loop, with the mid/side choice made
+    // once for a run of samples.
+    template <bool kMidSide>
+    inline __m128d rectifyPair(float inLeft, float inRight) const {
       __m128d v = _mm_cvtps_pd(_mm_unpacklo_ps(_mm_set_ss(inLeft), _mm_set_ss(inRight)));
-      if (midSide) {
+      if (kMidSide) {
         // l + r and l + (-r), then the mid times its scale and the side times 1.
         const __m128d sum = _mm_add_pd(_mm_unpacklo_pd(v, v),
                                        _mm_mul_pd(_mm_unpackhi_pd(v, v), _mm_set_pd(-1.0, 1.0)));

@@ -108,7 +108,16 @@ struct RMSMeter::Law : QuasiPeakLaw {
 
   template <bool kStereo, bool kPrecise, bool kFma>
   inline void step(MeterFrontEnd::Block& front, float left, float right, Chunk& chunk) {
-    const __m128d x = stepLevel<kStereo, kPrecise, kFma>(front, left, right, chunk);
+    stepMeanSquare<kFma>(stepLevel<kStereo, kPrecise, kFma>(front, left, right, chunk));
+  }
+  template <bool kFma>
+  inline void runPlain(const MeterFrontEnd::Block& front, const float* left, const float* right,
+                       int32_t n, Chunk& chunk) {
+    QuasiPeakLaw::runPlain<kFma>(front, left, right, n, chunk,
+                                 [this](__m128d x) { stepMeanSquare<kFma>(x); });
+  }
+  template <bool kFma>
+  inline void stepMeanSquare(__m128d x) {
     meanSquare = Ops<kFma>::multiplyAdd(meanSquare, keepRms, _mm_mul_pd(_mm_mul_pd(x, x), newRms));
   }
   inline void passed(OverLagHistory::Block& overs, int32_t n, OverLagHistory::Block::Counter& over0,
