@@ -100,10 +100,17 @@ class MeterEngineBase : public MeterEngine {
     if (!beginBlock<kStereo>(channels, frames)) return;
     MeterFrontEnd::Block front = frontEnd_.begin(metertime::usableRate(sampleRate_.load()));
     if (front.precise) {
+      if constexpr (Law::kFused && kStereo) {
+        if (truepeak::activePath() == truepeak::Path::kAvx2) {
+          processFused<Law, true>(engine, channels, frames, front);
+          frontEnd_.end(front);
+          return;
+        }
+      }
       processBlock<Law, kStereo, true, false>(engine, channels, frames, front);
     } else if constexpr (Law::kFused && kStereo) {
       if (truepeak::activePath() == truepeak::Path::kAvx2)
-        processFused<Law>(engine, channels, frames, front);
+        processFused<Law, false>(engine, channels, frames, front);
       else
         processBlock<Law, kStereo, false, false>(engine, channels, frames, front);
     } else {
@@ -113,15 +120,17 @@ class MeterEngineBase : public MeterEngine {
   }
 
  private:
-  // The plain stereo loop with fused multiply-adds, where the processor has
-  // them and the interpolator runs its AVX2 kernels. The law's fused step
-  // only inlines into a function built for them.
-  template <class Law, class Engine>
+  // The stereo loop with fused multiply-adds, where the processor has them
+  // and the interpolator runs its AVX2 kernels. The law's fused step only
+  // inlines into a function built for them.
+  template <class Law, bool kPrecise, class Engine>
   __attribute__((target("avx2,fma"), flatten)) void processFused(Engine& engine, float** channels,
                                                                  int32_t frames,
                                                                  MeterFrontEnd::Block& front) {
-    processBlock<Law, true, false, true>(engine, channels, frames, front);
+    processBlock<Law, true, kPrecise, true>(engine, channels, frames, front);
   }
+
+  static_assert(OverLagHistory::Block::kChunk <= MeterFrontEnd::kRun, "a chunk is one run");
 
   template <class Law, bool kStereo, bool kPrecise, bool kFused, class Engine>
   void processBlock(Engine& engine, float** channels, int32_t frames, MeterFrontEnd::Block& block) {
@@ -146,6 +155,15 @@ class MeterEngineBase : public MeterEngine {
         if constexpr (kStereo && !kPrecise && Law::kPlainRuns) {
           law.template runPlain<kFused>(front, inLeft + i, inRight + i, stop - i, chunk);
           i = stop;
+        } else if (kPrecise && kStereo && front.batched) {
+          front.interpolate(inLeft + i, inRight + i, stop - i);
+          if constexpr (Law::kPlainRuns) {
+            law.template runPlain<kFused>(front, front.peaks[0], front.peaks[1], stop - i, chunk);
+            i = stop;
+          } else {
+            for (; i < stop; ++i)
+              law.template step<kStereo, kPrecise, kFused>(front, inLeft[i], inRight[i], chunk);
+          }
         } else {
           for (; i < stop; ++i)
             law.template step<kStereo, kPrecise, kFused>(front, inLeft[i], inRight[i], chunk);

@@ -1,6 +1,8 @@
 #include "meters/MeterFrontEnd.h"
 
+#include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "meters/MeterTime.h"
 
@@ -46,7 +48,36 @@ MeterFrontEnd::Block MeterFrontEnd::begin(float rate) {
   b.midScale = midScale_.load();
   b.inverseReference = inverseReferenceGain_.load();
   b.check = 0.0;
+  b.batched = b.precise && b.oversampling == truepeak::Oversampling::kFourTimes;
+  b.peakIndex = 0;
+  for (int c = 0; c < 2; ++c) {
+    b.window[c] = window_[c];
+    b.peaks[c] = peaks_[c];
+  }
   return b;
+}
+
+void MeterFrontEnd::Block::interpolate(const float* inLeft, const float* inRight, int n) {
+  const float* in[2] = {inLeft, inRight};
+  uint32_t nonFinite = 0;
+  for (int c = 0; c < 2; ++c) {
+    double* w = window[c];
+    std::memcpy(w, rings[c] + index + 1, (kRing - 1) * sizeof(double));
+    for (int j = 0; j < n; ++j) {
+      w[kRing - 1 + j] = in[c][j];
+      uint32_t bits;
+      std::memcpy(&bits, &in[c][j], sizeof(bits));
+      nonFinite |= (bits & 0x7f800000u) == 0x7f800000u ? 1u : 0u;
+    }
+    for (int j = n; j < kRun + truepeak::kRunSlack; ++j) w[kRing - 1 + j] = 0.0;
+    // The ring from its start again: the 64 newest samples, twice.
+    std::memcpy(rings[c], w + n - 1, kRing * sizeof(double));
+    std::memcpy(rings[c] + kRing, w + n - 1, kRing * sizeof(double));
+  }
+  index = 0;
+  if (nonFinite != 0) check += std::numeric_limits<double>::quiet_NaN();
+  truepeak::fourTimesRun(window[0], window[1], n, peaks[0], peaks[1]);
+  peakIndex = 0;
 }
 
 void MeterFrontEnd::end(const Block& block) {

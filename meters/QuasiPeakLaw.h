@@ -46,9 +46,9 @@ struct QuasiPeakLaw {
   // level falls and the hold stays: the loop runs just that, and a sample
   // that would raise either goes through the whole law from the same state.
   // A run in which a hold could expire goes through the whole law throughout.
-  template <bool kFma, class Also = Nothing>
-  inline void runPlain(const MeterFrontEnd::Block& front, const float* left, const float* right,
-                       int32_t n, Chunk& chunk, Also also = Also()) {
+  template <bool kFma, class T, class Also = Nothing>
+  inline void runPlain(const MeterFrontEnd::Block& front, const T* left, const T* right, int32_t n,
+                       Chunk& chunk, Also also = Also()) {
     const __m128i lastCount = _mm_add_epi32(q.counter, _mm_set1_epi32(n - 1));
     if (_mm_movemask_epi8(_mm_cmpgt_epi32(lastCount, k.lastHeld)) != 0) {
       if (front.midSide)
@@ -67,9 +67,9 @@ struct QuasiPeakLaw {
     }
   }
 
-  template <bool kMidSide, bool kFma, class Also>
-  inline void runWhole(const MeterFrontEnd::Block& front, const float* left, const float* right,
-                       int32_t n, Chunk& chunk, Also& also) {
+  template <bool kMidSide, bool kFma, class T, class Also>
+  inline void runWhole(const MeterFrontEnd::Block& front, const T* left, const T* right, int32_t n,
+                       Chunk& chunk, Also& also) {
     for (int32_t j = 0; j < n; ++j) {
       const __m128d a = front.rectifyPair<kMidSide>(left[j], right[j]);
       chunk.add(a);
@@ -82,8 +82,8 @@ struct QuasiPeakLaw {
   // The count stays as the run started while the run goes on: no sample in
   // it reaches the hold's length, and a restart takes the count back by
   // the samples that came before it in the run.
-  template <bool kMidSide, class Also>
-  inline void runFalling(const MeterFrontEnd::Block& front, const float* left, const float* right,
+  template <bool kMidSide, class T, class Also>
+  inline void runFalling(const MeterFrontEnd::Block& front, const T* left, const T* right,
                          int32_t n, Chunk& chunk, Also& also) {
     Falling f(q);
     __m128d largest = chunk.largest;
@@ -102,11 +102,11 @@ struct QuasiPeakLaw {
 
   // The same on AVX2: the samples' conversion, rectification and scaling
   // four at a time, then each sample's level in turn.
-  template <bool kMidSide, class Also>
+  template <bool kMidSide, class T, class Also>
   __attribute__((target("avx2,fma"))) inline void runFallingWide(const MeterFrontEnd::Block& front,
-                                                                 const float* left,
-                                                                 const float* right, int32_t n,
-                                                                 Chunk& chunk, Also& also) {
+                                                                 const T* left, const T* right,
+                                                                 int32_t n, Chunk& chunk,
+                                                                 Also& also) {
     Falling f(q);
     const __m256d inverse = _mm256_broadcastsd_pd(inverseReference);
     const __m256d release = _mm256_broadcastsd_pd(k.release);
@@ -114,9 +114,10 @@ struct QuasiPeakLaw {
     __m256d largest = _mm256_set1_pd(-1.0 / 0.0);
     int32_t j = 0;
     for (; j + 4 <= n; j += 4) {
-      const __m128 l = _mm_loadu_ps(left + j), r = _mm_loadu_ps(right + j);
-      const __m256d a01 = rectifyTwo<kMidSide>(_mm_unpacklo_ps(l, r), midScale);
-      const __m256d a23 = rectifyTwo<kMidSide>(_mm_unpackhi_ps(l, r), midScale);
+      __m256d v01, v23;
+      loadFour(left + j, right + j, v01, v23);
+      const __m256d a01 = rectifyTwo<kMidSide>(v01, midScale);
+      const __m256d a23 = rectifyTwo<kMidSide>(v23, midScale);
       _mm256_store_pd(chunk.seen + 2 * j, a01);
       _mm256_store_pd(chunk.seen + 2 * j + 4, a23);
       largest = _mm256_max_pd(a01, largest);
@@ -146,12 +147,28 @@ struct QuasiPeakLaw {
     chunk.n = n;
   }
 
+  // Four samples of each channel as two vectors of left, right, left, right.
+  __attribute__((target("avx2,fma"))) static inline void loadFour(const float* left,
+                                                                  const float* right, __m256d& v01,
+                                                                  __m256d& v23) {
+    const __m128 l = _mm_loadu_ps(left), r = _mm_loadu_ps(right);
+    v01 = _mm256_cvtps_pd(_mm_unpacklo_ps(l, r));
+    v23 = _mm256_cvtps_pd(_mm_unpackhi_ps(l, r));
+  }
+  __attribute__((target("avx2,fma"))) static inline void loadFour(const double* left,
+                                                                  const double* right, __m256d& v01,
+                                                                  __m256d& v23) {
+    const __m256d l = _mm256_loadu_pd(left), r = _mm256_loadu_pd(right);
+    const __m256d even = _mm256_unpacklo_pd(l, r), odd = _mm256_unpackhi_pd(l, r);
+    v01 = _mm256_permute2f128_pd(even, odd, 0x20);
+    v23 = _mm256_permute2f128_pd(even, odd, 0x31);
+  }
+
   // rectifyPair of two samples (lanes: left, right of one, then of the
   // next); midScale: the mid's scale and 1, twice.
   template <bool kMidSide>
-  __attribute__((target("avx2,fma"))) static inline __m256d rectifyTwo(__m128 pairs,
+  __attribute__((target("avx2,fma"))) static inline __m256d rectifyTwo(__m256d v,
                                                                        __m256d midScale) {
-    __m256d v = _mm256_cvtps_pd(pairs);
     if (kMidSide) {
       const __m256d sum = _mm256_add_pd(
           _mm256_unpacklo_pd(v, v),

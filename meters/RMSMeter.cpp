@@ -110,9 +110,9 @@ struct RMSMeter::Law : QuasiPeakLaw {
   inline void step(MeterFrontEnd::Block& front, float left, float right, Chunk& chunk) {
     stepMeanSquare<kFma>(stepLevel<kStereo, kPrecise, kFma>(front, left, right, chunk));
   }
-  template <bool kFma>
-  inline void runPlain(const MeterFrontEnd::Block& front, const float* left, const float* right,
-                       int32_t n, Chunk& chunk) {
+  template <bool kFma, class T>
+  inline void runPlain(const MeterFrontEnd::Block& front, const T* left, const T* right, int32_t n,
+                       Chunk& chunk) {
     QuasiPeakLaw::runPlain<kFma>(front, left, right, n, chunk,
                                  [this](__m128d x) { stepMeanSquare<kFma>(x); });
   }

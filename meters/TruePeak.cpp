@@ -274,6 +274,54 @@ MORVANE_AVX2 double twoTimesAvx2(const double* s) {
   return larger(s[0], total4(_mm256_add_pd(a, b)));
 }
 
+// Four windows a time, one window in each lane. Each point sums its first
+// and its last 16 taps in tap order apart, then adds the two: two chains of
+// 16 multiply-adds instead of one of 32.
+MORVANE_AVX2 inline __m256d larger4(__m256d current, __m256d candidate) {
+  const __m256d sign = _mm256_set1_pd(-0.0);
+  const __m256d wins =
+      _mm256_cmp_pd(_mm256_andnot_pd(sign, candidate), _mm256_andnot_pd(sign, current), _CMP_GT_OQ);
+  return _mm256_blendv_pd(current, candidate, wins);
+}
+
+MORVANE_AVX2 void fourTimesRunOne(const double* s, int n, double* out) {
+  constexpr int kHalf = kTaps / 4;
+  for (int j = 0; j < n; j += 4) {
+    __m256d e0 = _mm256_setzero_pd(), e1 = e0, o0 = e0, o1 = e0, m0 = e0, m1 = e0;
+    for (int k = 0; k < kHalf; ++k) {
+      const __m256d a0 = _mm256_loadu_pd(s + j + k);
+      const __m256d b0 = _mm256_loadu_pd(s + j + kTaps - 1 - k);
+      const __m256d p0 = _mm256_add_pd(a0, b0);
+      e0 = _mm256_fmadd_pd(p0, _mm256_broadcast_sd(kFolded.even + k), e0);
+      m0 = _mm256_fmadd_pd(p0, _mm256_broadcast_sd(kFolded.middle + k), m0);
+      o0 = _mm256_fmadd_pd(_mm256_sub_pd(a0, b0), _mm256_broadcast_sd(kFolded.odd + k), o0);
+      const __m256d a1 = _mm256_loadu_pd(s + j + kHalf + k);
+      const __m256d b1 = _mm256_loadu_pd(s + j + kTaps - 1 - kHalf - k);
+      const __m256d p1 = _mm256_add_pd(a1, b1);
+      e1 = _mm256_fmadd_pd(p1, _mm256_broadcast_sd(kFolded.even + kHalf + k), e1);
+      m1 = _mm256_fmadd_pd(p1, _mm256_broadcast_sd(kFolded.middle + kHalf + k), m1);
+      o1 = _mm256_fmadd_pd(_mm256_sub_pd(a1, b1), _mm256_broadcast_sd(kFolded.odd + kHalf + k), o1);
+    }
+    const __m256d e = _mm256_add_pd(e0, e1), o = _mm256_add_pd(o0, o1);
+    // As pickFour: the oldest sample, then 31.75, 31.5 and 31.25.
+    __m256d best = larger4(_mm256_loadu_pd(s + j), _mm256_add_pd(e, o));
+    best = larger4(larger4(best, _mm256_add_pd(m0, m1)), _mm256_sub_pd(e, o));
+    if (n - j >= 4) {
+      _mm256_storeu_pd(out + j, best);
+    } else {
+      double t[4];
+      _mm256_storeu_pd(t, best);
+      for (int m = 0; m < n - j; ++m) out[j + m] = t[m];
+    }
+  }
+}
+
+MORVANE_AVX2 void fourTimesRunAvx2(const double* left, const double* right, int n, double* outLeft,
+                                   double* outRight) {
+  fourTimesRunOne(left, n, outLeft);
+  fourTimesRunOne(right, n, outRight);
+}
+
 #endif
 
 struct Kernels {
@@ -373,6 +421,18 @@ void truePeakStereo(const double* left, const double* right, Oversampling mode, 
 }
 
 double truePeakMono(const double* s, Oversampling mode) { return truePeak(s, mode); }
+
+void fourTimesRun(const double* left, const double* right, int n, double* outLeft,
+                  double* outRight) {
+#ifdef MORVANE_X86
+  if (kActive->path == Path::kAvx2) {
+    fourTimesRunAvx2(left, right, n, outLeft, outRight);
+    return;
+  }
+#endif
+  for (int j = 0; j < n; ++j)
+    kActive->fourTimesStereo(left + j, right + j, outLeft[j], outRight[j]);
+}
 
 const double* fourTimesKernel(int point) {
   return kFourTimes[point < 0 ? 0 : (point > 2 ? 2 : point)];

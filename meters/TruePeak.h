@@ -35,6 +35,15 @@ Path pathFor(const char* asked);
 // As truePeak, on the given path (which must be supported).
 double truePeakOn(Path path, const double* s, Oversampling mode);
 
+// The stereo four-times truePeak of n consecutive windows (n <= 64):
+// window j is s[j .. j + 63] of each channel's s, which holds 63 + n
+// samples and may be read (but not used) for kRunSlack more. Each window's
+// sum runs in the same order whichever place it has in the run, so a
+// window's answer does not depend on how a signal is cut into runs.
+constexpr int kRunSlack = 3;
+void fourTimesRun(const double* left, const double* right, int n, double* outLeft,
+                  double* outRight);
+
 // Kernels, 64 taps each: point 0 -> c = 31.75, 1 -> 31.5, 2 -> 31.25.
 const double* fourTimesKernel(int point);
 const double* twoTimesKernel();

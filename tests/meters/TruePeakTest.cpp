@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -139,6 +140,58 @@ TEST(TruePeakPaths, EveryPathMatchesTheScalarReference) {
         "true peak on %s: largest difference from the scalar reference %.3g x the "
         "ring's peak\n",
         pathName(path), worst);
+  }
+}
+
+// Runs of consecutive windows on the active path: each window within 1e-12
+// of the scalar reference, and the same answer wherever the window falls in
+// a run, whatever the run's length. A NaN only touches the windows it is in.
+TEST(TruePeakPaths, RunsMatchTheScalarReferenceWindowByWindow) {
+  const auto rings = testRings();
+  std::vector<double> x;
+  for (size_t i = 0; i < 8; ++i) x.insert(x.end(), rings[i].begin(), rings[i].end());
+  const int windows = static_cast<int>(x.size()) - (kTaps - 1) - kRunSlack;
+  const int nan = 300;
+  x[nan] = std::numeric_limits<double>::quiet_NaN();
+  std::vector<double> right(x.rbegin(), x.rend());
+  std::vector<double> first(static_cast<size_t>(windows));
+  for (int n : {64, 1, 3, 4, 5, 63}) {
+    SCOPED_TRACE(testing::Message() << "runs of " << n << " on " << pathName(activePath()));
+    double outL[64], outR[64];
+    for (int start = 0; start + n <= windows; start += n) {
+      fourTimesRun(x.data() + start, right.data() + start, n, outL, outR);
+      for (int j = 0; j < n; ++j) {
+        const int w = start + j;
+        double scale = 0.0;
+        for (int k = 0; k < kTaps; ++k) {
+          if (!std::isnan(x[w + k])) scale = std::max(scale, std::fabs(x[w + k]));
+        }
+        const double ref = truePeakOn(Path::kScalar, x.data() + w, Oversampling::kFourTimes);
+        if (std::isnan(ref)) {
+          ASSERT_TRUE(std::isnan(outL[j])) << w;
+        } else {
+          ASSERT_LE(std::fabs(outL[j] - ref), 1e-12 * scale) << w;
+        }
+        if (w > nan || w + kTaps <= nan) {
+          ASSERT_FALSE(std::isnan(outL[j])) << w;
+        }
+        double scaleR = 0.0;
+        for (int k = 0; k < kTaps; ++k) {
+          if (!std::isnan(right[w + k])) scaleR = std::max(scaleR, std::fabs(right[w + k]));
+        }
+        const double refR = truePeakOn(Path::kScalar, right.data() + w, Oversampling::kFourTimes);
+        if (!std::isnan(refR)) {
+          ASSERT_LE(std::fabs(outR[j] - refR), 1e-12 * scaleR) << w;
+        }
+        if (n == 64) {
+          first[static_cast<size_t>(w)] = outL[j];
+        } else if (static_cast<size_t>(w) < first.size() && w < windows / 64 * 64) {
+          ASSERT_TRUE(outL[j] == first[static_cast<size_t>(w)] ||
+                      (std::isnan(outL[j]) && std::isnan(first[static_cast<size_t>(w)])))
+              << w;
+        }
+      }
+    }
   }
 }
 
