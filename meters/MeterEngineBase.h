@@ -101,7 +101,7 @@ class MeterEngineBase : public MeterEngine {
     MeterFrontEnd::Block front = frontEnd_.begin(metertime::usableRate(sampleRate_.load()));
     if (front.precise) {
       if constexpr (Law::kFused && kStereo) {
-        if (truepeak::activePath() == truepeak::Path::kAvx2) {
+        if (truepeak::activePath() >= truepeak::Path::kAvx2) {
           processFused<Law, true>(engine, channels, frames, front);
           frontEnd_.end(front);
           return;
@@ -109,7 +109,7 @@ class MeterEngineBase : public MeterEngine {
       }
       processBlock<Law, kStereo, true, false>(engine, channels, frames, front);
     } else if constexpr (Law::kFused && kStereo) {
-      if (truepeak::activePath() == truepeak::Path::kAvx2)
+      if (truepeak::activePath() >= truepeak::Path::kAvx2)
         processFused<Law, false>(engine, channels, frames, front);
       else
         processBlock<Law, kStereo, false, false>(engine, channels, frames, front);

@@ -322,20 +322,72 @@ MORVANE_AVX2 void fourTimesRunAvx2(const double* left, const double* right, int 
   fourTimesRunOne(right, n, outRight);
 }
 
+// The same sums eight windows a time: each lane's answer is the AVX2 one.
+#define MORVANE_AVX512 __attribute__((target("avx512f,avx2,fma")))
+
+MORVANE_AVX512 inline __m512d larger8(__m512d current, __m512d candidate) {
+  const __mmask8 wins =
+      _mm512_cmp_pd_mask(_mm512_abs_pd(candidate), _mm512_abs_pd(current), _CMP_GT_OQ);
+  return _mm512_mask_blend_pd(wins, current, candidate);
+}
+
+MORVANE_AVX512 void fourTimesRunOne512(const double* s, int n, double* out) {
+  constexpr int kHalf = kTaps / 4;
+  for (int j = 0; j < n; j += 8) {
+    __m512d e0 = _mm512_setzero_pd(), e1 = e0, o0 = e0, o1 = e0, m0 = e0, m1 = e0;
+    for (int k = 0; k < kHalf; ++k) {
+      const __m512d a0 = _mm512_loadu_pd(s + j + k);
+      const __m512d b0 = _mm512_loadu_pd(s + j + kTaps - 1 - k);
+      const __m512d p0 = _mm512_add_pd(a0, b0);
+      e0 = _mm512_fmadd_pd(p0, _mm512_set1_pd(kFolded.even[k]), e0);
+      m0 = _mm512_fmadd_pd(p0, _mm512_set1_pd(kFolded.middle[k]), m0);
+      o0 = _mm512_fmadd_pd(_mm512_sub_pd(a0, b0), _mm512_set1_pd(kFolded.odd[k]), o0);
+      const __m512d a1 = _mm512_loadu_pd(s + j + kHalf + k);
+      const __m512d b1 = _mm512_loadu_pd(s + j + kTaps - 1 - kHalf - k);
+      const __m512d p1 = _mm512_add_pd(a1, b1);
+      e1 = _mm512_fmadd_pd(p1, _mm512_set1_pd(kFolded.even[kHalf + k]), e1);
+      m1 = _mm512_fmadd_pd(p1, _mm512_set1_pd(kFolded.middle[kHalf + k]), m1);
+      o1 = _mm512_fmadd_pd(_mm512_sub_pd(a1, b1), _mm512_set1_pd(kFolded.odd[kHalf + k]), o1);
+    }
+    const __m512d e = _mm512_add_pd(e0, e1), o = _mm512_add_pd(o0, o1);
+    __m512d best = larger8(_mm512_loadu_pd(s + j), _mm512_add_pd(e, o));
+    best = larger8(larger8(best, _mm512_add_pd(m0, m1)), _mm512_sub_pd(e, o));
+    const int left = n - j;
+    _mm512_mask_storeu_pd(out + j, static_cast<__mmask8>(left >= 8 ? 0xff : (1 << left) - 1), best);
+  }
+}
+
+MORVANE_AVX512 void fourTimesRunAvx512(const double* left, const double* right, int n,
+                                       double* outLeft, double* outRight) {
+  fourTimesRunOne512(left, n, outLeft);
+  fourTimesRunOne512(right, n, outRight);
+}
+
 #endif
+
+// A run window by window, on the path's stereo kernel.
+template <void (*kStereo)(const double*, const double*, double&, double&)>
+void fourTimesRunEach(const double* left, const double* right, int n, double* outLeft,
+                      double* outRight) {
+  for (int j = 0; j < n; ++j) kStereo(left + j, right + j, outLeft[j], outRight[j]);
+}
 
 struct Kernels {
   Path path;
   double (*fourTimes)(const double*);
   void (*fourTimesStereo)(const double*, const double*, double&, double&);
   double (*twoTimes)(const double*);
+  void (*fourTimesRun)(const double*, const double*, int, double*, double*);
 };
 
 const Kernels kPaths[] = {
-    {Path::kScalar, fourTimesScalar, fourTimesStereoScalar, twoTimesScalar},
-    {Path::kSse2, fourTimesPair, fourTimesStereoPair, twoTimesPair},
+    {Path::kScalar, fourTimesScalar, fourTimesStereoScalar, twoTimesScalar,
+     fourTimesRunEach<fourTimesStereoScalar>},
+    {Path::kSse2, fourTimesPair, fourTimesStereoPair, twoTimesPair,
+     fourTimesRunEach<fourTimesStereoPair>},
 #ifdef MORVANE_X86
-    {Path::kAvx2, fourTimesAvx2, fourTimesStereoAvx2, twoTimesAvx2},
+    {Path::kAvx2, fourTimesAvx2, fourTimesStereoAvx2, twoTimesAvx2, fourTimesRunAvx2},
+    {Path::kAvx512, fourTimesAvx2, fourTimesStereoAvx2, twoTimesAvx2, fourTimesRunAvx512},
 #endif
 };
 constexpr int kPathCount = sizeof(kPaths) / sizeof(kPaths[0]);
@@ -348,6 +400,10 @@ bool supported(Path path) {
     case Path::kAvx2:
       __builtin_cpu_init();
       return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    case Path::kAvx512:
+      __builtin_cpu_init();
+      return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx2") &&
+             __builtin_cpu_supports("fma");
 #else
     default: break;
 #endif
@@ -388,6 +444,7 @@ const char* pathName(Path path) {
     case Path::kScalar: return "scalar";
     case Path::kSse2: return "sse2";
     case Path::kAvx2: return "avx2";
+    case Path::kAvx512: return "avx512";
   }
   return "?";
 }
@@ -424,14 +481,13 @@ double truePeakMono(const double* s, Oversampling mode) { return truePeak(s, mod
 
 void fourTimesRun(const double* left, const double* right, int n, double* outLeft,
                   double* outRight) {
-#ifdef MORVANE_X86
-  if (kActive->path == Path::kAvx2) {
-    fourTimesRunAvx2(left, right, n, outLeft, outRight);
-    return;
-  }
-#endif
-  for (int j = 0; j < n; ++j)
-    kActive->fourTimesStereo(left + j, right + j, outLeft[j], outRight[j]);
+  kActive->fourTimesRun(left, right, n, outLeft, outRight);
+}
+
+void fourTimesRunOn(Path path, const double* left, const double* right, int n, double* outLeft,
+                    double* outRight) {
+  const int p = static_cast<int>(path) < kPathCount ? static_cast<int>(path) : 0;
+  kPaths[p].fourTimesRun(left, right, n, outLeft, outRight);
 }
 
 const double* fourTimesKernel(int point) {

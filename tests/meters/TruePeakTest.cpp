@@ -123,7 +123,7 @@ std::vector<std::vector<double>> testRings() {
 // stay within 1e-12 of the largest sample of the scalar reference's.
 TEST(TruePeakPaths, EveryPathMatchesTheScalarReference) {
   const auto rings = testRings();
-  for (Path path : {Path::kSse2, Path::kAvx2}) {
+  for (Path path : {Path::kSse2, Path::kAvx2, Path::kAvx512}) {
     if (!pathSupported(path)) continue;
     double worst = 0.0;
     for (Oversampling mode : {Oversampling::kFourTimes, Oversampling::kTwoTimes}) {
@@ -195,6 +195,23 @@ TEST(TruePeakPaths, RunsMatchTheScalarReferenceWindowByWindow) {
   }
 }
 
+// AVX-512 runs eight windows where AVX2 runs four, each with the same sums.
+TEST(TruePeakPaths, WiderRunsGiveTheSameAnswers) {
+  if (!pathSupported(Path::kAvx512)) GTEST_SKIP() << "no AVX-512";
+  const auto rings = testRings();
+  std::vector<double> x;
+  for (size_t i = 0; i < 6; ++i) x.insert(x.end(), rings[i].begin(), rings[i].end());
+  for (int n : {64, 1, 7, 9, 61}) {
+    double wideL[64], wideR[64], narrowL[64], narrowR[64];
+    fourTimesRunOn(Path::kAvx512, x.data() + 5, x.data() + 70, n, wideL, wideR);
+    fourTimesRunOn(Path::kAvx2, x.data() + 5, x.data() + 70, n, narrowL, narrowR);
+    for (int j = 0; j < n; ++j) {
+      ASSERT_EQ(wideL[j], narrowL[j]) << n << " " << j;
+      ASSERT_EQ(wideR[j], narrowR[j]) << n << " " << j;
+    }
+  }
+}
+
 // The stereo entry point gives each channel what the one-channel call gives.
 TEST(TruePeakPaths, StereoEqualsTwoChannels) {
   const auto rings = testRings();
@@ -221,6 +238,7 @@ TEST(TruePeakPaths, ChoiceFollowsTheProcessorAndTheEnvironment) {
                {"sse2", atMost(Path::kSse2)},
                {"avx2", atMost(Path::kAvx2)},
                {"avx512", widest},
+               {"avx1024", widest},
                {"AVX2", widest}};
   for (const auto& c : cases) EXPECT_EQ(pathFor(c.asked), c.path) << (c.asked ? c.asked : "unset");
 
@@ -228,11 +246,12 @@ TEST(TruePeakPaths, ChoiceFollowsTheProcessorAndTheEnvironment) {
   EXPECT_EQ(activePath(), pathFor(asked));
   std::printf("true-peak kernels: %s (widest here %s)\n", pathName(activePath()), pathName(widest));
 #if defined(__x86_64__) || defined(__i386__)
-  // Every x86 build has SSE2; a processor with AVX2 and FMA gets those.
+  // Every x86 build has SSE2; a processor with AVX2 and FMA (or AVX-512) gets those.
   if (asked == nullptr) {
     EXPECT_NE(activePath(), Path::kScalar);
+    EXPECT_EQ(activePath(), widest);
     if (pathSupported(Path::kAvx2)) {
-      EXPECT_EQ(activePath(), Path::kAvx2);
+      EXPECT_GE(activePath(), Path::kAvx2);
     }
   }
 #endif
