@@ -86,17 +86,9 @@ struct QuasiPeakLaw {
   inline void runFalling(const MeterFrontEnd::Block& front, const T* left, const T* right,
                          int32_t n, Chunk& chunk, Also& also) {
     Falling f(q);
-    __m128d largest = chunk.largest;
-    for (int32_t j = 0; j < n; ++j) {
-      const __m128d a = front.rectifyPair<kMidSide>(left[j], right[j]);
-      _mm_store_pd(chunk.seen + 2 * j, a);
-      largest = _mm_max_pd(a, largest);
-      const __m128d x = _mm_mul_pd(a, inverseReference);
-      f.template step<Ops<false>>(*this, j, x, _mm_mul_pd(x, k.release));
-      also(x);
-    }
+    chunk.largest =
+        fallEach<kMidSide, false>(front, left, right, 0, n, chunk, also, f, chunk.largest);
     f.finish(q, n);
-    chunk.largest = largest;
     chunk.n = n;
   }
 
@@ -133,17 +125,10 @@ struct QuasiPeakLaw {
       fall(j + 2, _mm256_castpd256_pd128(x23), _mm256_castpd256_pd128(r23));
       fall(j + 3, _mm256_extractf128_pd(x23, 1), _mm256_extractf128_pd(r23, 1));
     }
-    __m128d tail = _mm_max_pd(_mm256_extractf128_pd(largest, 1), _mm256_castpd256_pd128(largest));
-    for (; j < n; ++j) {
-      const __m128d a = front.rectifyPair<kMidSide>(left[j], right[j]);
-      _mm_store_pd(chunk.seen + 2 * j, a);
-      tail = _mm_max_pd(a, tail);
-      const __m128d x = _mm_mul_pd(a, inverseReference);
-      f.template step<Ops<true>>(*this, j, x, _mm_mul_pd(x, k.release));
-      also(x);
-    }
+    chunk.largest = fallEach<kMidSide, true>(
+        front, left, right, j, n, chunk, also, f,
+        _mm_max_pd(_mm256_extractf128_pd(largest, 1), _mm256_castpd256_pd128(largest)));
     f.finish(q, n);
-    chunk.largest = tail;
     chunk.n = n;
   }
 
@@ -176,6 +161,25 @@ struct QuasiPeakLaw {
       v = _mm256_mul_pd(sum, midScale);
     }
     return _mm256_andnot_pd(_mm256_set1_pd(-0.0), v);
+  }
+
+  struct Falling;
+
+  // Samples j .. n - 1 of a falling run one at a time; the largest
+  // rectified sample back.
+  template <bool kMidSide, bool kFma, class T, class Also>
+  inline __m128d fallEach(const MeterFrontEnd::Block& front, const T* left, const T* right,
+                          int32_t j, int32_t n, Chunk& chunk, Also& also, Falling& f,
+                          __m128d largest) {
+    for (; j < n; ++j) {
+      const __m128d a = front.rectifyPair<kMidSide>(left[j], right[j]);
+      _mm_store_pd(chunk.seen + 2 * j, a);
+      largest = _mm_max_pd(a, largest);
+      const __m128d x = _mm_mul_pd(a, inverseReference);
+      f.template step<Ops<kFma>>(*this, j, x, _mm_mul_pd(x, k.release));
+      also(x);
+    }
+    return largest;
   }
 
   // The level and hold of a falling run as locals.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "EngineProbe.h"
+#include "EngineTraits.h"
 #include "MeterTestSupport.h"
 #include "meters/MeterTime.h"
 #include "meters/PPMmeter.h"
@@ -18,22 +19,9 @@ using namespace metertest;
 
 namespace {
 
-template <class Engine>
-struct Params;
-template <>
-struct Params<PPMmeter> {
-  static constexpr int32_t kAttack = params::kPpmAttack, kHold = params::kPpmHoldTime,
-                           kPrecise = params::kPpmPrecise, kMidSideType = params::kPpmMidSideType;
-  static double meanSquare(const PPMmeter&, int) { return 0.0; }
-  static float rms(const PPMmeter&) { return 0.0f; }
-};
-template <>
-struct Params<RMSMeter> {
-  static constexpr int32_t kAttack = params::kRmsAttack, kHold = params::kRmsHoldTime,
-                           kPrecise = params::kRmsPrecise, kMidSideType = params::kRmsMidSideType;
-  static double meanSquare(const RMSMeter& e, int c) { return EngineProbe::meanSquare(e, c); }
-  static float rms(const RMSMeter& e) { return EngineProbe::rmsCoefficient(e); }
-};
+// The mean square's share of a new sample; none in the PPM.
+double rmsShare(const PPMmeter&) { return 0.0; }
+double rmsShare(const RMSMeter& e) { return EngineProbe::rmsCoefficient(e); }
 
 template <class Engine>
 class QuasiPeakLoop : public MeterTest {};
@@ -60,30 +48,33 @@ double relative(double a, double b) { return a == b ? 0.0 : std::fabs(a - b) / s
 
 TYPED_TEST(QuasiPeakLoop, StereoLoopGivesWhatThePerSampleLawGives) {
   using Engine = TypeParam;
-  using P = Params<Engine>;
+  using P = EngineTraits<Engine>;
   const float rate = 48000.0f;
   const std::vector<float> left = bursts(30000, 7u, 2500), right = bursts(30000, 99u, 3100);
   const struct {
     float attack, hold;  // parameter values: 0 is the shortest time
     bool midSide;
     size_t block;
-  } cases[] = {{0.0f, 0.0f, false, 512}, {0.3f, 0.0f, true, 512}, {0.3f, 0.1f, false, 37},
-               {0.0f, 0.0f, true, 4096}, {1.0f, 0.5f, false, 64}};
+  } cases[] = {{0.0f, 0.0f, false, 512},
+               {0.3f, 0.0f, true, 512},
+               {0.3f, 0.1f, false, 37},
+               {0.0f, 0.0f, true, 4096},
+               {1.0f, 0.5f, false, 64}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "attack " << c.attack << ", hold " << c.hold
                                     << (c.midSide ? ", mid/side" : "") << ", block " << c.block);
     Engine e(nullptr);
     e.setParameter(P::kAttack, c.attack);
-    e.setParameter(P::kHold, c.hold);
+    e.setParameter(P::kHoldTime, c.hold);
     e.setParameter(P::kPrecise, 0.0f);
     e.setParameter(P::kMidSideType, 0.5f);  // the mid at 0.708
     e.setMidSide(c.midSide ? 1.0f : 0.0f);
     prepare(e, rate);
-    const quasipeak::Coefficients k(
-        EngineProbe::attackCoefficient(e),
-        metertime::returnCoefficient(rate, EngineProbe::returnMs(e)), EngineProbe::holdLength(e));
+    const quasipeak::Coefficients k(EngineProbe::attackCoefficient(e),
+                                    metertime::returnCoefficient(rate, EngineProbe::returnMs(e)),
+                                    EngineProbe::holdLength(e));
     const double inverse = 1.0 / EngineProbe::referenceGain(e);
-    const double rms = P::rms(e);
+    const double rms = rmsShare(e);
     quasipeak::State law[2] = {{0.0, 0.0, 0}, {0.0, 0.0, 0}};
     double meanSquare[2] = {0.0, 0.0};
     for (size_t at = 0; at < left.size(); at += c.block) {
