@@ -192,22 +192,22 @@ struct QuasiPeakLaw {
       const __m128d releasing = O::multiplyAdd(level, law.k.keepRelease, xr);
       const __m128d rises = _mm_or_pd(_mm_cmplt_pd(level, x), _mm_cmplt_pd(hold, releasing));
       if (__builtin_expect(_mm_movemask_pd(rises) != 0, 0)) {
-        quasipeak::Pair& q = law.q;
-        q.level = level;
-        q.hold = hold;
-        q.counter = _mm_add_epi32(q.counter, _mm_set1_epi32(j));
-        q.template step<O>(x, law.k);
-        q.counter = _mm_sub_epi32(q.counter, _mm_set1_epi32(j + 1));
-        level = q.level;
-        hold = q.hold;
+        quasipeak::Pair& pair = law.q;
+        pair.level = level;
+        pair.hold = hold;
+        pair.counter = _mm_add_epi32(pair.counter, _mm_set1_epi32(j));
+        pair.template step<O>(x, law.k);
+        pair.counter = _mm_sub_epi32(pair.counter, _mm_set1_epi32(j + 1));
+        level = pair.level;
+        hold = pair.hold;
       } else {
         level = releasing;
       }
     }
-    inline void finish(quasipeak::Pair& q, int32_t n) const {
-      q.level = level;
-      q.hold = hold;
-      q.counter = _mm_add_epi32(q.counter, _mm_set1_epi32(n));
+    inline void finish(quasipeak::Pair& pair, int32_t n) const {
+      pair.level = level;
+      pair.hold = hold;
+      pair.counter = _mm_add_epi32(pair.counter, _mm_set1_epi32(n));
     }
   };
 
