@@ -331,36 +331,54 @@ MORVANE_AVX512 inline __m512d larger8(__m512d current, __m512d candidate) {
   return _mm512_mask_blend_pd(wins, current, candidate);
 }
 
-MORVANE_AVX512 void fourTimesRunOne512(const double* s, int n, double* out) {
-  constexpr int kHalf = kTaps / 4;
-  for (int j = 0; j < n; j += 8) {
-    __m512d e0 = _mm512_setzero_pd(), e1 = e0, o0 = e0, o1 = e0, m0 = e0, m1 = e0;
-    for (int k = 0; k < kHalf; ++k) {
-      const __m512d a0 = _mm512_loadu_pd(s + j + k);
-      const __m512d b0 = _mm512_loadu_pd(s + j + kTaps - 1 - k);
-      const __m512d p0 = _mm512_add_pd(a0, b0);
-      e0 = _mm512_fmadd_pd(p0, _mm512_set1_pd(kFolded.even[k]), e0);
-      m0 = _mm512_fmadd_pd(p0, _mm512_set1_pd(kFolded.middle[k]), m0);
-      o0 = _mm512_fmadd_pd(_mm512_sub_pd(a0, b0), _mm512_set1_pd(kFolded.odd[k]), o0);
-      const __m512d a1 = _mm512_loadu_pd(s + j + kHalf + k);
-      const __m512d b1 = _mm512_loadu_pd(s + j + kTaps - 1 - kHalf - k);
-      const __m512d p1 = _mm512_add_pd(a1, b1);
-      e1 = _mm512_fmadd_pd(p1, _mm512_set1_pd(kFolded.even[kHalf + k]), e1);
-      m1 = _mm512_fmadd_pd(p1, _mm512_set1_pd(kFolded.middle[kHalf + k]), m1);
-      o1 = _mm512_fmadd_pd(_mm512_sub_pd(a1, b1), _mm512_set1_pd(kFolded.odd[kHalf + k]), o1);
-    }
-    const __m512d e = _mm512_add_pd(e0, e1), o = _mm512_add_pd(o0, o1);
-    __m512d best = larger8(_mm512_loadu_pd(s + j), _mm512_add_pd(e, o));
-    best = larger8(larger8(best, _mm512_add_pd(m0, m1)), _mm512_sub_pd(e, o));
-    const int left = n - j;
-    _mm512_mask_storeu_pd(out + j, static_cast<__mmask8>(left >= 8 ? 0xff : (1 << left) - 1), best);
-  }
+// One point's sums for eight windows of both channels: its first and its
+// last 16 taps apart, as the AVX2 run sums them.
+struct Sums8 {
+  __m512d first, last;
+};
+
+MORVANE_AVX512 inline void addTap(Sums8& e, Sums8& o, Sums8& m, const double* s, int at, int k,
+                                  bool last, __m512d even, __m512d odd, __m512d middle) {
+  const __m512d a = _mm512_loadu_pd(s + at + k);
+  const __m512d b = _mm512_loadu_pd(s + at + kTaps - 1 - k);
+  const __m512d p = _mm512_add_pd(a, b);
+  __m512d& es = last ? e.last : e.first;
+  __m512d& os = last ? o.last : o.first;
+  __m512d& ms = last ? m.last : m.first;
+  es = _mm512_fmadd_pd(p, even, es);
+  ms = _mm512_fmadd_pd(p, middle, ms);
+  os = _mm512_fmadd_pd(_mm512_sub_pd(a, b), odd, os);
 }
 
+MORVANE_AVX512 inline void pick8(const double* s, int j, int n, const Sums8& es, const Sums8& os,
+                                 const Sums8& ms, double* out) {
+  const __m512d e = _mm512_add_pd(es.first, es.last), o = _mm512_add_pd(os.first, os.last);
+  __m512d best = larger8(_mm512_loadu_pd(s + j), _mm512_add_pd(e, o));
+  best = larger8(larger8(best, _mm512_add_pd(ms.first, ms.last)), _mm512_sub_pd(e, o));
+  const int left = n - j;
+  _mm512_mask_storeu_pd(out + j, static_cast<__mmask8>(left >= 8 ? 0xff : (1 << left) - 1), best);
+}
+
+// Both channels in one loop, so that each tap's kernel values are loaded once.
 MORVANE_AVX512 void fourTimesRunAvx512(const double* left, const double* right, int n,
                                        double* outLeft, double* outRight) {
-  fourTimesRunOne512(left, n, outLeft);
-  fourTimesRunOne512(right, n, outRight);
+  constexpr int kHalf = kTaps / 4;
+  for (int j = 0; j < n; j += 8) {
+    const __m512d zero = _mm512_setzero_pd();
+    Sums8 le{zero, zero}, lo = le, lm = le, re = le, ro = le, rm = le;
+    for (int k = 0; k < kHalf; ++k) {
+      for (int half = 0; half < 2; ++half) {
+        const int tap = k + half * kHalf;
+        const __m512d even = _mm512_set1_pd(kFolded.even[tap]);
+        const __m512d odd = _mm512_set1_pd(kFolded.odd[tap]);
+        const __m512d middle = _mm512_set1_pd(kFolded.middle[tap]);
+        addTap(le, lo, lm, left, j, tap, half != 0, even, odd, middle);
+        addTap(re, ro, rm, right, j, tap, half != 0, even, odd, middle);
+      }
+    }
+    pick8(left, j, n, le, lo, lm, outLeft);
+    pick8(right, j, n, re, ro, rm, outRight);
+  }
 }
 
 #endif
