@@ -50,6 +50,9 @@ class MeterFrontEnd {
     // together by interpolate(), and step() takes them in turn.
     bool batched;
     int peakIndex;
+    // The last run's length: its window holds the newest samples, and the
+    // rings catch up when the block ends. 0 before the first run.
+    int lastRun;
     double* window[2];
     double* peaks[2];
 
