@@ -92,16 +92,25 @@ class MeterEngineBase : public MeterEngine {
   //   passed(overs, n, over0, over1): a lag history segment's end;
   //   settle(engine, c, settled): false when a non-finite sample got in;
   //   restart(engine, c): what the law clears besides its readouts;
-  //   kReadouts, and kFused when it has a fused multiply-add path.
+  //   kReadouts, and kFused when it has a fused multiply-add path;
+  //   kPlainRuns when it runs the plain stereo loop a chunk at a time:
+  //     runPlain<kFused>(front, left, right, n, chunk) for n <= kChunk samples.
   template <class Law, bool kStereo, class Engine>
   void runBlock(Engine& engine, float** channels, int32_t frames) {
     if (!beginBlock<kStereo>(channels, frames)) return;
     MeterFrontEnd::Block front = frontEnd_.begin(metertime::usableRate(sampleRate_.load()));
     if (front.precise) {
+      if constexpr (Law::kFused && kStereo) {
+        if (truepeak::activePath() >= truepeak::Path::kAvx2) {
+          processFused<Law, true>(engine, channels, frames, front);
+          frontEnd_.end(front);
+          return;
+        }
+      }
       processBlock<Law, kStereo, true, false>(engine, channels, frames, front);
     } else if constexpr (Law::kFused && kStereo) {
-      if (truepeak::activePath() == truepeak::Path::kAvx2)
-        processFused<Law>(engine, channels, frames, front);
+      if (truepeak::activePath() >= truepeak::Path::kAvx2)
+        processFused<Law, false>(engine, channels, frames, front);
       else
         processBlock<Law, kStereo, false, false>(engine, channels, frames, front);
     } else {
@@ -111,15 +120,17 @@ class MeterEngineBase : public MeterEngine {
   }
 
  private:
-  // The plain stereo loop with fused multiply-adds, where the processor has
-  // them and the interpolator runs its AVX2 kernels. The law's fused step
-  // only inlines into a function built for them.
-  template <class Law, class Engine>
+  // The stereo loop with fused multiply-adds, where the processor has them
+  // and the interpolator runs its AVX2 kernels. The law's fused step only
+  // inlines into a function built for them.
+  template <class Law, bool kPrecise, class Engine>
   __attribute__((target("avx2,fma"), flatten)) void processFused(Engine& engine, float** channels,
                                                                  int32_t frames,
                                                                  MeterFrontEnd::Block& front) {
-    processBlock<Law, true, false, true>(engine, channels, frames, front);
+    processBlock<Law, true, kPrecise, true>(engine, channels, frames, front);
   }
+
+  static_assert(OverLagHistory::Block::kChunk <= MeterFrontEnd::kRun, "a chunk is one run");
 
   // Flattened: a law call left out of line takes the law's address, and
   // its state then lives in memory for the whole loop.
@@ -144,8 +155,22 @@ class MeterEngineBase : public MeterEngine {
         const int32_t stop =
             end - i > OverLagHistory::Block::kChunk ? i + OverLagHistory::Block::kChunk : end;
         chunk.start();
-        for (; i < stop; ++i)
-          law.template step<kStereo, kPrecise, kFused>(front, inLeft[i], inRight[i], chunk);
+        if constexpr (kStereo && !kPrecise && Law::kPlainRuns) {
+          law.template runPlain<kFused>(front, inLeft + i, inRight + i, stop - i, chunk);
+          i = stop;
+        } else if (kPrecise && kStereo && front.batched) {
+          front.interpolate(inLeft + i, inRight + i, stop - i);
+          if constexpr (Law::kPlainRuns) {
+            law.template runPlain<kFused>(front, front.peaks[0], front.peaks[1], stop - i, chunk);
+            i = stop;
+          } else {
+            for (; i < stop; ++i)
+              law.template step<kStereo, kPrecise, kFused>(front, inLeft[i], inRight[i], chunk);
+          }
+        } else {
+          for (; i < stop; ++i)
+            law.template step<kStereo, kPrecise, kFused>(front, inLeft[i], inRight[i], chunk);
+        }
         law.endChunk();
         chunk.countInto(over0, over1, law.overScale, law.overThreshold, tag);
       }

@@ -12,6 +12,8 @@
 class MeterFrontEnd {
  public:
   static constexpr int kRing = truepeak::kTaps;
+  // The longest run of samples interpolate() takes.
+  static constexpr int kRun = 64;
 
   MeterFrontEnd();
 
@@ -44,6 +46,19 @@ class MeterFrontEnd {
     double midScale;
     double inverseReference;
     double check;  // becomes NaN once a non-finite sample entered a ring
+    // Stereo four-times precise mode: a run's points are worked out
+    // together by interpolate(), and step() takes them in turn.
+    bool batched;
+    int peakIndex;
+    // The last run's length: its window holds the newest samples, and the
+    // rings catch up when the block ends. 0 before the first run.
+    int lastRun;
+    double* window[2];
+    double* peaks[2];
+
+    // The rings take up to kRun samples of each channel at once, and their
+    // points are ready for the next n stereo steps.
+    void interpolate(const float* inLeft, const float* inRight, int n);
 
     // a: |sample| after precise mode and mid/side; x: a relative to the
     // reference level.
@@ -53,7 +68,11 @@ class MeterFrontEnd {
     inline void step(float inLeft, float inRight, double a[2], double x[2]) {
       double l = inLeft;
       double r = kStereo ? static_cast<double>(inRight) : l;
-      if (kPrecise) {
+      if (kPrecise && kStereo && batched) {
+        l = peaks[0][peakIndex];
+        r = peaks[1][peakIndex];
+        ++peakIndex;
+      } else if (kPrecise) {
         rings[0][index] = l;
         rings[0][index + kRing] = l;
         rings[1][index] = r;
@@ -89,8 +108,24 @@ class MeterFrontEnd {
         step<kStereo, kPrecise>(inLeft, inRight, a, x);
         return _mm_set_pd(a[1], a[0]);
       }
-      __m128d v = _mm_cvtps_pd(_mm_unpacklo_ps(_mm_set_ss(inLeft), _mm_set_ss(inRight)));
-      if (midSide) {
+      return midSide ? rectifyPair<true>(inLeft, inRight) : rectifyPair<false>(inLeft, inRight);
+    }
+
+    // The same for the plain stereo loop, with the mid/side choice made
+    // once for a run of samples.
+    template <bool kMidSide>
+    inline __m128d rectifyPair(float inLeft, float inRight) const {
+      return rectifyPair<kMidSide>(
+          _mm_cvtps_pd(_mm_unpacklo_ps(_mm_set_ss(inLeft), _mm_set_ss(inRight))));
+    }
+    // Or of two precise mode's points.
+    template <bool kMidSide>
+    inline __m128d rectifyPair(double inLeft, double inRight) const {
+      return rectifyPair<kMidSide>(_mm_set_pd(inRight, inLeft));
+    }
+    template <bool kMidSide>
+    inline __m128d rectifyPair(__m128d v) const {
+      if (kMidSide) {
         // l + r and l + (-r), then the mid times its scale and the side times 1.
         const __m128d sum = _mm_add_pd(_mm_unpacklo_pd(v, v),
                                        _mm_mul_pd(_mm_unpackhi_pd(v, v), _mm_set_pd(-1.0, 1.0)));
@@ -107,6 +142,9 @@ class MeterFrontEnd {
   // Each ring is written twice, 64 apart, so that the 64 samples from the
   // oldest on are always contiguous.
   double rings_[2][2 * kRing];
+  // A run's windows: the ring's 63 newest samples, then the run's.
+  double window_[2][kRing - 1 + kRun + truepeak::kRunSlack];
+  double peaks_[2][kRun];
   int index_ = 0;
   Relaxed<bool> clearRequested_{false};
   Relaxed<float> preciseValue_{0.0f};

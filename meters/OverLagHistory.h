@@ -130,7 +130,7 @@ class OverLagHistory {
     };
     // The same for a loop that keeps both channels in one vector (lane 0 left).
     struct PairChunk {
-      alignas(16) double seen[2 * kChunk];  // left and right in turn
+      alignas(32) double seen[2 * kChunk];  // left and right in turn
       __m128d largest;
       int n;
 

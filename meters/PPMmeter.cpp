@@ -7,7 +7,7 @@
 #include "meters/QuasiPeakLaw.h"
 #include "meters/ReferenceLaw.h"
 
-PPMmeter::PPMmeter(MeterOwner* owner) : MeterEngineBase(owner, kFirstParam, kLastParam, 4, 0.0) {
+PPMmeter::PPMmeter(MeterOwner* owner) : QuasiPeakEngine(owner, kFirstParam, kLastParam, 4) {
   start();
 }
 
@@ -15,27 +15,11 @@ void PPMmeter::setParameter(int32_t index, float value) {
   if (!settings_.owns(index)) return;
   const float v = metertime::clampUnit(value);
   settings_.setValue(index, v);
-  const double rate = metertime::usableRate(sampleRate_.load());
   switch (index) {
     case params::kPpmReference: frontEnd_.setReferenceGain(referencelaw::vuPpmGain(v)); break;
-    case params::kPpmAttack: {
-      const double ms = metertime::attackMsForStep(metertime::stepTruncSingle(v));
-      attackMs_.store(ms);
-      attackCoefficient_.store(metertime::attackCoefficient(rate, ms));
-      break;
-    }
-    case params::kPpmHoldTime: {
-      const double ms = metertime::timeMsForStep(metertime::stepTruncSingle(v));
-      holdTimeMs_.store(ms);
-      holdLength_.store(metertime::lengthInSamples(rate, ms));
-      break;
-    }
-    case params::kPpmReturn: {
-      const double ms = metertime::timeMsForStep(metertime::stepTruncSingle(v));
-      returnMs_.store(ms);
-      returnCoefficient_.store(metertime::returnCoefficient(rate, ms));
-      break;
-    }
+    case params::kPpmAttack: setTime(Time::kAttack, v); break;
+    case params::kPpmHoldTime: setTime(Time::kHold, v); break;
+    case params::kPpmReturn: setTime(Time::kReturn, v); break;
     case params::kPpmMidSideType: frontEnd_.setMidSideType(v); break;
     case params::kPpmOverTag: history_.setOverTag(v); break;
     case params::kPpmOverReference: overReference_.store(metertime::choice(v, 3) / 3.0); break;
@@ -51,36 +35,25 @@ void PPMmeter::getParameterDisplay(int32_t index, char* text) {
     case params::kPpmReference:
       formatMeterValue(referencelaw::gainToDb(frontEnd_.referenceGain()), 1, "dBFS", text);
       break;
-    case params::kPpmAttack:
-      formatMeterValue(static_cast<int>(attackMs_.load() + 0.5), 0, "ms", text);
-      break;
-    case params::kPpmHoldTime: formatMeterValue(holdTimeMs_.load() * 0.001, 2, "s", text); break;
-    case params::kPpmReturn: formatMeterValue(returnMs_.load() * 0.001, 2, "s", text); break;
+    case params::kPpmAttack: formatTime(Time::kAttack, text); break;
+    case params::kPpmHoldTime: formatTime(Time::kHold, text); break;
+    case params::kPpmReturn: formatTime(Time::kReturn, text); break;
     default: text[0] = '\0'; break;
   }
-}
-
-void PPMmeter::recomputeRateDependent() {
-  const double rate = metertime::usableRate(sampleRate_.load());
-  attackCoefficient_.store(metertime::attackCoefficient(rate, attackMs_.load()));
-  returnCoefficient_.store(metertime::returnCoefficient(rate, returnMs_.load()));
-  holdLength_.store(metertime::lengthInSamples(rate, holdTimeMs_.load()));
 }
 
 void PPMmeter::resetForSampleRate() {
   history_.resetForSampleRate(metertime::usableRate(sampleRate_.load()));
   clearReadouts();
-  recomputeRateDependent();
+  recomputeTimes();
 }
 
 struct PPMmeter::Law : QuasiPeakLaw {
   static constexpr int kReadouts = 2;
 
   Law(PPMmeter& e, const MeterFrontEnd::Block& front)
-      : QuasiPeakLaw(
-            e.readout_[kLevel], e.readout_[kHold], e.holdCounter_,
-            {e.attackCoefficient_.load(), e.returnCoefficient_.load(), e.holdLength_.load()},
-            front.inverseReference) {
+      : QuasiPeakLaw(e.readout_[kLevel], e.readout_[kHold], e.holdCounter_, e.coefficients(),
+                     front.inverseReference) {
     // Over threshold: 8.15 dB above the reference, or -3, -1, 0 dBFS.
     const double reference = e.overReference_.load();
     overScale = reference < 0.25 ? front.inverseReference : 1.0;

@@ -6,10 +6,10 @@
 
 #include "base/ParameterIndex.h"
 #include "base/Relaxed.h"
-#include "meters/MeterEngineBase.h"
 #include "meters/MeterOwner.h"
+#include "meters/QuasiPeakEngine.h"
 
-class PPMmeter final : public MeterEngineBase {
+class PPMmeter final : public QuasiPeakEngine {
  public:
   static constexpr int32_t kFirstParam = params::kPpmFirst;
   static constexpr int32_t kLastParam = params::kPpmLast;
@@ -27,13 +27,6 @@ class PPMmeter final : public MeterEngineBase {
   friend struct EngineProbe;
 
   struct Law;
-  void recomputeRateDependent();
 
-  Relaxed<double> attackMs_{0.0};
-  Relaxed<double> attackCoefficient_{1.0};
-  Relaxed<double> holdTimeMs_{1000.0};
-  Relaxed<double> holdLength_{44100.0};
-  Relaxed<double> returnMs_{1000.0};
-  Relaxed<double> returnCoefficient_{0.0};
   Relaxed<double> overReference_{1.0};
 };

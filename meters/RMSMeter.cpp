@@ -27,7 +27,7 @@ float rmsCoefficientFor(double rate, double ms) {
 
 }  // namespace
 
-RMSMeter::RMSMeter(MeterOwner* owner) : MeterEngineBase(owner, kFirstParam, kLastParam, 6, 0.0) {
+RMSMeter::RMSMeter(MeterOwner* owner) : QuasiPeakEngine(owner, kFirstParam, kLastParam, 6) {
   start();
 }
 
@@ -47,30 +47,15 @@ void RMSMeter::setParameter(int32_t index, float value) {
   }
   switch (index) {
     case params::kRmsReference: frontEnd_.setReferenceGain(referencelaw::rmsGain(v)); break;
-    case params::kRmsAttack: {
-      const double ms = metertime::attackMsForStep(metertime::stepTruncSingle(v));
-      attackMs_.store(ms);
-      attackCoefficient_.store(metertime::attackCoefficient(rate, ms));
-      break;
-    }
+    case params::kRmsAttack: setTime(Time::kAttack, v); break;
     case params::kRmsIntegration: {
       const double ms = metertime::timeMsForStep(metertime::stepTruncSingle(v));
       rmsMs_.store(ms);
       rmsCoefficient_.store(rmsCoefficientFor(rate, ms));
       break;
     }
-    case params::kRmsHoldTime: {
-      const double ms = metertime::timeMsForStep(metertime::stepTruncSingle(v));
-      holdTimeMs_.store(ms);
-      holdLength_.store(metertime::lengthInSamples(rate, ms));
-      break;
-    }
-    case params::kRmsReturn: {
-      const double ms = metertime::timeMsForStep(metertime::stepTruncSingle(v));
-      returnMs_.store(ms);
-      returnCoefficient_.store(metertime::returnCoefficient(rate, ms));
-      break;
-    }
+    case params::kRmsHoldTime: setTime(Time::kHold, v); break;
+    case params::kRmsReturn: setTime(Time::kReturn, v); break;
     case params::kRmsMidSideType: frontEnd_.setMidSideType(v); break;
     case params::kRmsOverTag: history_.setOverTag(v); break;
     case params::kRmsOverReference: overStep_.store(metertime::choice(v, 6)); break;
@@ -87,28 +72,20 @@ void RMSMeter::getParameterDisplay(int32_t index, char* text) {
     case params::kRmsReference:
       formatMeterValue(referencelaw::gainToDb(frontEnd_.referenceGain()), 1, "dBFS", text);
       break;
-    case params::kRmsAttack:
-      formatMeterValue(static_cast<int>(attackMs_.load() + 0.5), 0, "ms", text);
-      break;
+    case params::kRmsAttack: formatTime(Time::kAttack, text); break;
     case params::kRmsIntegration: formatMeterValue(rmsMs_.load() * 0.001, 2, "s", text); break;
-    case params::kRmsHoldTime: formatMeterValue(holdTimeMs_.load() * 0.001, 2, "s", text); break;
-    case params::kRmsReturn: formatMeterValue(returnMs_.load() * 0.001, 2, "s", text); break;
+    case params::kRmsHoldTime: formatTime(Time::kHold, text); break;
+    case params::kRmsReturn: formatTime(Time::kReturn, text); break;
     default: text[0] = '\0'; break;
   }
-}
-
-void RMSMeter::recomputeRateDependent() {
-  const double rate = metertime::usableRate(sampleRate_.load());
-  attackCoefficient_.store(metertime::attackCoefficient(rate, attackMs_.load()));
-  returnCoefficient_.store(metertime::returnCoefficient(rate, returnMs_.load()));
-  rmsCoefficient_.store(rmsCoefficientFor(rate, rmsMs_.load()));
-  holdLength_.store(metertime::lengthInSamples(rate, holdTimeMs_.load()));
 }
 
 void RMSMeter::resetForSampleRate() {
   history_.resetForSampleRate(metertime::usableRate(sampleRate_.load()));
   clearReadouts();
-  recomputeRateDependent();
+  recomputeTimes();
+  rmsCoefficient_.store(
+      rmsCoefficientFor(metertime::usableRate(sampleRate_.load()), rmsMs_.load()));
 }
 
 // The PPM's law with a running mean square beside it.
@@ -116,10 +93,8 @@ struct RMSMeter::Law : QuasiPeakLaw {
   static constexpr int kReadouts = 3;
 
   Law(RMSMeter& e, const MeterFrontEnd::Block& front)
-      : QuasiPeakLaw(
-            e.readout_[kLevel], e.readout_[kHold], e.holdCounter_,
-            {e.attackCoefficient_.load(), e.returnCoefficient_.load(), e.holdLength_.load()},
-            front.inverseReference),
+      : QuasiPeakLaw(e.readout_[kLevel], e.readout_[kHold], e.holdCounter_, e.coefficients(),
+                     front.inverseReference),
         meanSquare(
             _mm_set_pd(e.readout_[kMeanSquare][1].load(), e.readout_[kMeanSquare][0].load())) {
     const double rms = e.rmsCoefficient_.load();
@@ -133,7 +108,16 @@ struct RMSMeter::Law : QuasiPeakLaw {
 
   template <bool kStereo, bool kPrecise, bool kFma>
   inline void step(MeterFrontEnd::Block& front, float left, float right, Chunk& chunk) {
-    const __m128d x = stepLevel<kStereo, kPrecise, kFma>(front, left, right, chunk);
+    stepMeanSquare<kFma>(stepLevel<kStereo, kPrecise, kFma>(front, left, right, chunk));
+  }
+  template <bool kFma, class T>
+  inline void runPlain(const MeterFrontEnd::Block& front, const T* left, const T* right, int32_t n,
+                       Chunk& chunk) {
+    QuasiPeakLaw::runPlain<kFma>(front, left, right, n, chunk,
+                                 [this](__m128d x) { stepMeanSquare<kFma>(x); });
+  }
+  template <bool kFma>
+  inline void stepMeanSquare(__m128d x) {
     meanSquare = Ops<kFma>::multiplyAdd(meanSquare, keepRms, _mm_mul_pd(_mm_mul_pd(x, x), newRms));
   }
   inline void passed(OverLagHistory::Block& overs, int32_t n, OverLagHistory::Block::Counter& over0,

@@ -6,10 +6,10 @@
 
 #include "base/ParameterIndex.h"
 #include "base/Relaxed.h"
-#include "meters/MeterEngineBase.h"
 #include "meters/MeterOwner.h"
+#include "meters/QuasiPeakEngine.h"
 
-class RMSMeter final : public MeterEngineBase {
+class RMSMeter final : public QuasiPeakEngine {
  public:
   static constexpr int32_t kFirstParam = params::kRmsFirst;
   static constexpr int32_t kLastParam = params::kRmsLast;
@@ -27,16 +27,9 @@ class RMSMeter final : public MeterEngineBase {
   friend struct EngineProbe;
 
   struct Law;
-  void recomputeRateDependent();
 
-  Relaxed<double> attackMs_{0.0};
-  Relaxed<double> attackCoefficient_{1.0};
   Relaxed<double> rmsMs_{1000.0};
   Relaxed<float> rmsCoefficient_{1.0f};
-  Relaxed<double> holdTimeMs_{1000.0};
-  Relaxed<double> holdLength_{44100.0};
-  Relaxed<double> returnMs_{1000.0};
-  Relaxed<double> returnCoefficient_{0.0};
   Relaxed<int> overStep_{6};
   Relaxed<int> ledReference_{1};
 };

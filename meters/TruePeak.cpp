@@ -274,20 +274,138 @@ MORVANE_AVX2 double twoTimesAvx2(const double* s) {
   return larger(s[0], total4(_mm256_add_pd(a, b)));
 }
 
+// Four windows a time, one window in each lane. Each point sums its first
+// and its last 16 taps in tap order apart, then adds the two: two chains of
+// 16 multiply-adds instead of one of 32.
+MORVANE_AVX2 inline __m256d larger4(__m256d current, __m256d candidate) {
+  const __m256d sign = _mm256_set1_pd(-0.0);
+  const __m256d wins =
+      _mm256_cmp_pd(_mm256_andnot_pd(sign, candidate), _mm256_andnot_pd(sign, current), _CMP_GT_OQ);
+  return _mm256_blendv_pd(current, candidate, wins);
+}
+
+MORVANE_AVX2 void fourTimesRunOne(const double* s, int n, double* out) {
+  constexpr int kHalf = kTaps / 4;
+  for (int j = 0; j < n; j += 4) {
+    __m256d e0 = _mm256_setzero_pd(), e1 = e0, o0 = e0, o1 = e0, m0 = e0, m1 = e0;
+    for (int k = 0; k < kHalf; ++k) {
+      const __m256d a0 = _mm256_loadu_pd(s + j + k);
+      const __m256d b0 = _mm256_loadu_pd(s + j + kTaps - 1 - k);
+      const __m256d p0 = _mm256_add_pd(a0, b0);
+      e0 = _mm256_fmadd_pd(p0, _mm256_broadcast_sd(kFolded.even + k), e0);
+      m0 = _mm256_fmadd_pd(p0, _mm256_broadcast_sd(kFolded.middle + k), m0);
+      o0 = _mm256_fmadd_pd(_mm256_sub_pd(a0, b0), _mm256_broadcast_sd(kFolded.odd + k), o0);
+      const __m256d a1 = _mm256_loadu_pd(s + j + kHalf + k);
+      const __m256d b1 = _mm256_loadu_pd(s + j + kTaps - 1 - kHalf - k);
+      const __m256d p1 = _mm256_add_pd(a1, b1);
+      e1 = _mm256_fmadd_pd(p1, _mm256_broadcast_sd(kFolded.even + kHalf + k), e1);
+      m1 = _mm256_fmadd_pd(p1, _mm256_broadcast_sd(kFolded.middle + kHalf + k), m1);
+      o1 = _mm256_fmadd_pd(_mm256_sub_pd(a1, b1), _mm256_broadcast_sd(kFolded.odd + kHalf + k), o1);
+    }
+    const __m256d e = _mm256_add_pd(e0, e1), o = _mm256_add_pd(o0, o1);
+    // As pickFour: the oldest sample, then 31.75, 31.5 and 31.25.
+    __m256d best = larger4(_mm256_loadu_pd(s + j), _mm256_add_pd(e, o));
+    best = larger4(larger4(best, _mm256_add_pd(m0, m1)), _mm256_sub_pd(e, o));
+    if (n - j >= 4) {
+      _mm256_storeu_pd(out + j, best);
+    } else {
+      double t[4];
+      _mm256_storeu_pd(t, best);
+      for (int m = 0; m < n - j; ++m) out[j + m] = t[m];
+    }
+  }
+}
+
+MORVANE_AVX2 void fourTimesRunAvx2(const double* left, const double* right, int n, double* outLeft,
+                                   double* outRight) {
+  fourTimesRunOne(left, n, outLeft);
+  fourTimesRunOne(right, n, outRight);
+}
+
+// The same sums eight windows a time: each lane's answer is the AVX2 one.
+#define MORVANE_AVX512 __attribute__((target("avx512f,avx2,fma")))
+
+MORVANE_AVX512 inline __m512d larger8(__m512d current, __m512d candidate) {
+  const __mmask8 wins =
+      _mm512_cmp_pd_mask(_mm512_abs_pd(candidate), _mm512_abs_pd(current), _CMP_GT_OQ);
+  return _mm512_mask_blend_pd(wins, current, candidate);
+}
+
+// One point's sums for eight windows of both channels: its first and its
+// last 16 taps apart, as the AVX2 run sums them.
+struct Sums8 {
+  __m512d first, last;
+};
+
+MORVANE_AVX512 inline void addTap(Sums8& e, Sums8& o, Sums8& m, const double* s, int at, int k,
+                                  bool last, __m512d even, __m512d odd, __m512d middle) {
+  const __m512d a = _mm512_loadu_pd(s + at + k);
+  const __m512d b = _mm512_loadu_pd(s + at + kTaps - 1 - k);
+  const __m512d p = _mm512_add_pd(a, b);
+  __m512d& es = last ? e.last : e.first;
+  __m512d& os = last ? o.last : o.first;
+  __m512d& ms = last ? m.last : m.first;
+  es = _mm512_fmadd_pd(p, even, es);
+  ms = _mm512_fmadd_pd(p, middle, ms);
+  os = _mm512_fmadd_pd(_mm512_sub_pd(a, b), odd, os);
+}
+
+MORVANE_AVX512 inline void pick8(const double* s, int j, int n, const Sums8& es, const Sums8& os,
+                                 const Sums8& ms, double* out) {
+  const __m512d e = _mm512_add_pd(es.first, es.last), o = _mm512_add_pd(os.first, os.last);
+  __m512d best = larger8(_mm512_loadu_pd(s + j), _mm512_add_pd(e, o));
+  best = larger8(larger8(best, _mm512_add_pd(ms.first, ms.last)), _mm512_sub_pd(e, o));
+  const int left = n - j;
+  _mm512_mask_storeu_pd(out + j, static_cast<__mmask8>(left >= 8 ? 0xff : (1 << left) - 1), best);
+}
+
+// Both channels in one loop, so that each tap's kernel values are loaded once.
+MORVANE_AVX512 void fourTimesRunAvx512(const double* left, const double* right, int n,
+                                       double* outLeft, double* outRight) {
+  constexpr int kHalf = kTaps / 4;
+  for (int j = 0; j < n; j += 8) {
+    const __m512d zero = _mm512_setzero_pd();
+    Sums8 le{zero, zero}, lo = le, lm = le, re = le, ro = le, rm = le;
+    for (int k = 0; k < kHalf; ++k) {
+      for (int half = 0; half < 2; ++half) {
+        const int tap = k + half * kHalf;
+        const __m512d even = _mm512_set1_pd(kFolded.even[tap]);
+        const __m512d odd = _mm512_set1_pd(kFolded.odd[tap]);
+        const __m512d middle = _mm512_set1_pd(kFolded.middle[tap]);
+        addTap(le, lo, lm, left, j, tap, half != 0, even, odd, middle);
+        addTap(re, ro, rm, right, j, tap, half != 0, even, odd, middle);
+      }
+    }
+    pick8(left, j, n, le, lo, lm, outLeft);
+    pick8(right, j, n, re, ro, rm, outRight);
+  }
+}
+
 #endif
+
+// A run window by window, on the path's stereo kernel.
+template <void (*kStereo)(const double*, const double*, double&, double&)>
+void fourTimesRunEach(const double* left, const double* right, int n, double* outLeft,
+                      double* outRight) {
+  for (int j = 0; j < n; ++j) kStereo(left + j, right + j, outLeft[j], outRight[j]);
+}
 
 struct Kernels {
   Path path;
   double (*fourTimes)(const double*);
   void (*fourTimesStereo)(const double*, const double*, double&, double&);
   double (*twoTimes)(const double*);
+  void (*fourTimesRun)(const double*, const double*, int, double*, double*);
 };
 
 const Kernels kPaths[] = {
-    {Path::kScalar, fourTimesScalar, fourTimesStereoScalar, twoTimesScalar},
-    {Path::kSse2, fourTimesPair, fourTimesStereoPair, twoTimesPair},
+    {Path::kScalar, fourTimesScalar, fourTimesStereoScalar, twoTimesScalar,
+     fourTimesRunEach<fourTimesStereoScalar>},
+    {Path::kSse2, fourTimesPair, fourTimesStereoPair, twoTimesPair,
+     fourTimesRunEach<fourTimesStereoPair>},
 #ifdef MORVANE_X86
-    {Path::kAvx2, fourTimesAvx2, fourTimesStereoAvx2, twoTimesAvx2},
+    {Path::kAvx2, fourTimesAvx2, fourTimesStereoAvx2, twoTimesAvx2, fourTimesRunAvx2},
+    {Path::kAvx512, fourTimesAvx2, fourTimesStereoAvx2, twoTimesAvx2, fourTimesRunAvx512},
 #endif
 };
 constexpr int kPathCount = sizeof(kPaths) / sizeof(kPaths[0]);
@@ -300,6 +418,10 @@ bool supported(Path path) {
     case Path::kAvx2:
       __builtin_cpu_init();
       return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    case Path::kAvx512:
+      __builtin_cpu_init();
+      return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx2") &&
+             __builtin_cpu_supports("fma");
 #else
     default: break;
 #endif
@@ -340,6 +462,7 @@ const char* pathName(Path path) {
     case Path::kScalar: return "scalar";
     case Path::kSse2: return "sse2";
     case Path::kAvx2: return "avx2";
+    case Path::kAvx512: return "avx512";
   }
   return "?";
 }
@@ -373,6 +496,17 @@ void truePeakStereo(const double* left, const double* right, Oversampling mode, 
 }
 
 double truePeakMono(const double* s, Oversampling mode) { return truePeak(s, mode); }
+
+void fourTimesRun(const double* left, const double* right, int n, double* outLeft,
+                  double* outRight) {
+  kActive->fourTimesRun(left, right, n, outLeft, outRight);
+}
+
+void fourTimesRunOn(Path path, const double* left, const double* right, int n, double* outLeft,
+                    double* outRight) {
+  const int p = static_cast<int>(path) < kPathCount ? static_cast<int>(path) : 0;
+  kPaths[p].fourTimesRun(left, right, n, outLeft, outRight);
+}
 
 const double* fourTimesKernel(int point) {
   return kFourTimes[point < 0 ? 0 : (point > 2 ? 2 : point)];

@@ -107,6 +107,7 @@ void VUmeter::resetForSampleRate() {
 struct VUmeter::Law {
   static constexpr int kReadouts = 2;
   static constexpr bool kFused = false;
+  static constexpr bool kPlainRuns = false;
   using Chunk = OverLagHistory::Block::Chunk;
 
   Law(VUmeter& e, const MeterFrontEnd::Block& front)

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -122,7 +123,7 @@ std::vector<std::vector<double>> testRings() {
 // stay within 1e-12 of the largest sample of the scalar reference's.
 TEST(TruePeakPaths, EveryPathMatchesTheScalarReference) {
   const auto rings = testRings();
-  for (Path path : {Path::kSse2, Path::kAvx2}) {
+  for (Path path : {Path::kSse2, Path::kAvx2, Path::kAvx512}) {
     if (!pathSupported(path)) continue;
     double worst = 0.0;
     for (Oversampling mode : {Oversampling::kFourTimes, Oversampling::kTwoTimes}) {
@@ -139,6 +140,75 @@ TEST(TruePeakPaths, EveryPathMatchesTheScalarReference) {
         "true peak on %s: largest difference from the scalar reference %.3g x the "
         "ring's peak\n",
         pathName(path), worst);
+  }
+}
+
+// Runs of consecutive windows on the active path: each window within 1e-12
+// of the scalar reference, and the same answer wherever the window falls in
+// a run, whatever the run's length. A NaN only touches the windows it is in.
+TEST(TruePeakPaths, RunsMatchTheScalarReferenceWindowByWindow) {
+  const auto rings = testRings();
+  std::vector<double> x;
+  for (size_t i = 0; i < 8; ++i) x.insert(x.end(), rings[i].begin(), rings[i].end());
+  const int windows = static_cast<int>(x.size()) - (kTaps - 1) - kRunSlack;
+  const int nan = 300;
+  x[nan] = std::numeric_limits<double>::quiet_NaN();
+  std::vector<double> right(x.rbegin(), x.rend());
+  std::vector<double> first(static_cast<size_t>(windows));
+  for (int n : {64, 1, 3, 4, 5, 63}) {
+    SCOPED_TRACE(testing::Message() << "runs of " << n << " on " << pathName(activePath()));
+    double outL[64], outR[64];
+    for (int start = 0; start + n <= windows; start += n) {
+      fourTimesRun(x.data() + start, right.data() + start, n, outL, outR);
+      for (int j = 0; j < n; ++j) {
+        const int w = start + j;
+        double scale = 0.0;
+        for (int k = 0; k < kTaps; ++k) {
+          if (!std::isnan(x[w + k])) scale = std::max(scale, std::fabs(x[w + k]));
+        }
+        const double ref = truePeakOn(Path::kScalar, x.data() + w, Oversampling::kFourTimes);
+        if (std::isnan(ref)) {
+          ASSERT_TRUE(std::isnan(outL[j])) << w;
+        } else {
+          ASSERT_LE(std::fabs(outL[j] - ref), 1e-12 * scale) << w;
+        }
+        if (w > nan || w + kTaps <= nan) {
+          ASSERT_FALSE(std::isnan(outL[j])) << w;
+        }
+        double scaleR = 0.0;
+        for (int k = 0; k < kTaps; ++k) {
+          if (!std::isnan(right[w + k])) scaleR = std::max(scaleR, std::fabs(right[w + k]));
+        }
+        const double refR = truePeakOn(Path::kScalar, right.data() + w, Oversampling::kFourTimes);
+        if (!std::isnan(refR)) {
+          ASSERT_LE(std::fabs(outR[j] - refR), 1e-12 * scaleR) << w;
+        }
+        if (n == 64) {
+          first[static_cast<size_t>(w)] = outL[j];
+        } else if (static_cast<size_t>(w) < first.size() && w < windows / 64 * 64) {
+          ASSERT_TRUE(outL[j] == first[static_cast<size_t>(w)] ||
+                      (std::isnan(outL[j]) && std::isnan(first[static_cast<size_t>(w)])))
+              << w;
+        }
+      }
+    }
+  }
+}
+
+// AVX-512 runs eight windows where AVX2 runs four, each with the same sums.
+TEST(TruePeakPaths, WiderRunsGiveTheSameAnswers) {
+  if (!pathSupported(Path::kAvx512)) GTEST_SKIP() << "no AVX-512";
+  const auto rings = testRings();
+  std::vector<double> x;
+  for (size_t i = 0; i < 6; ++i) x.insert(x.end(), rings[i].begin(), rings[i].end());
+  for (int n : {64, 1, 7, 9, 61}) {
+    double wideL[64], wideR[64], narrowL[64], narrowR[64];
+    fourTimesRunOn(Path::kAvx512, x.data() + 5, x.data() + 70, n, wideL, wideR);
+    fourTimesRunOn(Path::kAvx2, x.data() + 5, x.data() + 70, n, narrowL, narrowR);
+    for (int j = 0; j < n; ++j) {
+      ASSERT_EQ(wideL[j], narrowL[j]) << n << " " << j;
+      ASSERT_EQ(wideR[j], narrowR[j]) << n << " " << j;
+    }
   }
 }
 
@@ -168,6 +238,7 @@ TEST(TruePeakPaths, ChoiceFollowsTheProcessorAndTheEnvironment) {
                {"sse2", atMost(Path::kSse2)},
                {"avx2", atMost(Path::kAvx2)},
                {"avx512", widest},
+               {"avx1024", widest},
                {"AVX2", widest}};
   for (const auto& c : cases) EXPECT_EQ(pathFor(c.asked), c.path) << (c.asked ? c.asked : "unset");
 
@@ -175,11 +246,12 @@ TEST(TruePeakPaths, ChoiceFollowsTheProcessorAndTheEnvironment) {
   EXPECT_EQ(activePath(), pathFor(asked));
   std::printf("true-peak kernels: %s (widest here %s)\n", pathName(activePath()), pathName(widest));
 #if defined(__x86_64__) || defined(__i386__)
-  // Every x86 build has SSE2; a processor with AVX2 and FMA gets those.
+  // Every x86 build has SSE2; a processor with AVX2 and FMA (or AVX-512) gets those.
   if (asked == nullptr) {
     EXPECT_NE(activePath(), Path::kScalar);
+    EXPECT_EQ(activePath(), widest);
     if (pathSupported(Path::kAvx2)) {
-      EXPECT_EQ(activePath(), Path::kAvx2);
+      EXPECT_GE(activePath(), Path::kAvx2);
     }
   }
 #endif
