@@ -1,5 +1,6 @@
 #include "gui/meters/CZTKMeter2.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -72,14 +73,36 @@ void CZTKMeter2::copyMeterFields(const CZTKMeter2& from) {
   setValue(from.getValue());
 }
 
-void CZTKMeter2::setReading(float* slot, float v) {
-  if (v != *slot) setDirty(true);
+void CZTKMeter2::setReading(float* slot, float v, double drawnAngle, double radius, bool shown) {
+  const bool changed = v != *slot;
   *slot = v;
+  if (!changed || !shown) return;
+  if (!drawn_ || std::fabs(angleOf(v) - drawnAngle) * radius * drawScale_ >= kVisibleStep)
+    setDirty(true);
 }
 
-void CZTKMeter2::setNeedleValue(float v) { setReading(&needleValue_, v); }
-void CZTKMeter2::setHoldValue(float v) { setReading(&holdValue_, v); }
-void CZTKMeter2::setRmsValue(float v) { setReading(&rmsValue_, v); }
+void CZTKMeter2::setNeedleValue(float v) {
+  // The level needle reaches out to its red tip where it has one.
+  const double reach = face_ != nullptr && face_->rmsNeedle ? holdInner_ : needleOuter_;
+  setReading(&needleValue_, v, drawnNeedle_,
+             std::max<double>({std::fabs(reach), std::fabs(needleInner_), std::fabs(needleOuter_)}),
+             true);
+}
+
+void CZTKMeter2::setHoldValue(float v) {
+  setReading(&holdValue_, v, drawnHold_,
+             std::max<double>(std::fabs(holdInner_), std::fabs(holdOuter_)), holdVisible_);
+}
+
+void CZTKMeter2::setRmsValue(float v) {
+  setReading(&rmsValue_, v, drawnRms_,
+             std::max<double>(std::fabs(needleInner_), std::fabs(needleOuter_)),
+             face_ != nullptr && face_->rmsNeedle);
+}
+
+void CZTKMeter2::setDrawScale(double scale) {
+  if (scale > 0.0) drawScale_ = scale;
+}
 
 void CZTKMeter2::setBacklightIndex(int32_t index) {
   if (index != backlightIndex_) setDirty(true);
@@ -101,6 +124,10 @@ void CZTKMeter2::setHoldVisible(bool visible) {
 void CZTKMeter2::draw(CDrawContext* context) {
   const bool drawable = face_ != nullptr && ledBitmap_ && (face_->faceStrip == 0 || faceBitmap_);
   if (drawable) {
+    drawn_ = true;
+    drawnNeedle_ = angleOf(needleValue_);
+    drawnHold_ = angleOf(holdValue_);
+    drawnRms_ = angleOf(rmsValue_);
     context->setDrawMode(kAntiAliasing);
     context->setLineStyle(kLineSolid);
     context->setLineWidth(kNeedleWidth);

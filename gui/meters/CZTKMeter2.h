@@ -29,6 +29,13 @@ class CZTKMeter2 : public CControl {
   static constexpr CCoord kLedFrameHeight = 20;
   static constexpr CCoord kNeedleWidth = 2.4;
   static constexpr CCoord kCoreWidth = 0.6;
+  // A new reading repaints the view only once it moves a needle's or the
+  // hold marker's far end this far from where it was last drawn, in device
+  // pixels. A quarter pixel changes an anti-aliased edge by less than one
+  // grey step in four, which nobody sees at a meter's speed; and because
+  // the step is taken from what was drawn, a slow needle still catches up
+  // and a steady one stops repainting altogether.
+  static constexpr double kVisibleStep = 0.25;
 
   // A bare meter view: no law, draws nothing.
   CZTKMeter2(const CRect& size, CControlListener* listener, int32_t tag = kTag);
@@ -51,7 +58,8 @@ class CZTKMeter2 : public CControl {
   CView* newCopy() const override;
   bool isTypeOf(const char* className) const override;
 
-  // All mark the view dirty only when they change something.
+  // The LED, hold visibility and back light mark the view dirty when they
+  // change; the readings when they move what is drawn by kVisibleStep.
   void setLedState(int32_t state);
   int32_t getLedState() const { return ledState_; }
   void setHoldVisible(bool visible);
@@ -64,6 +72,10 @@ class CZTKMeter2 : public CControl {
   float getRmsValue() const { return rmsValue_; }
   void setBacklightIndex(int32_t index);
   int32_t getBacklightIndex() const { return backlightIndex_; }
+  // Device pixels per unit of the view's coordinates (1 until the editor
+  // is drawn scaled): how far a visible step is in angle.
+  void setDrawScale(double scale);
+  double getDrawScale() const { return drawScale_; }
 
   const CPoint& getPivot() const { return pivot_; }
   const CRect& getLedRect() const { return ledRect_; }
@@ -81,7 +93,9 @@ class CZTKMeter2 : public CControl {
   void drawLed(CDrawContext* context);
   // A line along angle `a` from radius r1 to r2 about the pivot.
   void drawRadial(CDrawContext* context, double a, double r1, double r2, const CColor& color);
-  void setReading(float* slot, float v);
+  // Stores `v` in `slot`; dirty once the end at `radius` moves a visible
+  // step from `drawnAngle` (or, before the first draw, on any change).
+  void setReading(float* slot, float v, double drawnAngle, double radius, bool shown);
 
   const meterface::NeedleFace* face_ = nullptr;
   float needleInner_ = 0;
@@ -99,4 +113,10 @@ class CZTKMeter2 : public CControl {
   float holdValue_ = 0;
   float rmsValue_ = 0;
   int32_t backlightIndex_ = 0;
+  double drawScale_ = 1.0;
+  // The angles of the last draw.
+  bool drawn_ = false;
+  double drawnNeedle_ = 0;
+  double drawnHold_ = 0;
+  double drawnRms_ = 0;
 };

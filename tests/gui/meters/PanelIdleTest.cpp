@@ -297,6 +297,38 @@ TEST_F(PanelTest, ANeedleMovementRepaintsOnlyTheMeterViews) {
   }
 }
 
+TEST_F(PanelTest, ASteadySignalStopsRepaintingOnceTheNeedlesSettle) {
+  // Idles between and within blocks, as a host's timer falls, with hold and
+  // the over LED in play: once the ballistics have settled, not a pixel
+  // is invalidated, while a change of level still repaints the needles.
+  effect().setParameter(5, 1.0f);
+  for (int m : {kVU, kRMS, kPPM}) {
+    select(m);
+    CZTKMeterFULLPANEL* p = panel(m);
+    // On the scale, clear of the stops.
+    const double level = m == kVU ? 0.1 : 0.3;
+    auto tick = [&](int i) {
+      feedSine(level, 1);
+      p->idle((i % 4) * 0.25);
+      frame()->idle();
+      const bool invalid = !frame()->getInvalidRect().isEmpty();
+      render();
+      return invalid;
+    };
+    feedSine(level, 400);
+    for (int i = 0; i < 20; ++i) tick(i);
+    int repaints = 0;
+    for (int i = 0; i < 200; ++i) repaints += tick(i) ? 1 : 0;
+    EXPECT_EQ(repaints, 0) << "meter " << m;
+    feedSine(level * 2, 20);
+    p->idle(1.0);
+    frame()->idle();
+    EXPECT_TRUE(frame()->getInvalidRect().rectOverlap(p->getLeftMeter()->getViewSize()))
+        << "meter " << m;
+    render();
+  }
+}
+
 // Windows paints while it delivers events, so part of the frame may be
 // drawn between a panel's show and the frame's next idle: what was shown
 // must still be repainted whole.
