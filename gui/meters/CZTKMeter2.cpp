@@ -76,9 +76,69 @@ void CZTKMeter2::copyMeterFields(const CZTKMeter2& from) {
 void CZTKMeter2::setReading(float* slot, float v, double drawnAngle, double radius, bool shown) {
   const bool changed = v != *slot;
   *slot = v;
-  if (!changed || !shown) return;
-  if (!drawn_ || std::fabs(angleOf(v) - drawnAngle) * radius * drawScale_ >= kVisibleStep)
-    setDirty(true);
+  if (!shown) return;
+  if (!drawn_) {
+    if (changed) setDirty(true);
+    return;
+  }
+  const double step = std::fabs(angleOf(v) - drawnAngle);
+  // A reading that has come to rest is drawn exactly, once.
+  if (changed ? step * radius * drawScale_ >= kVisibleStep : step > 0) markMoved();
+}
+
+void CZTKMeter2::markMoved() {
+  if (isDirty()) return;  // already repainted in part or whole
+  CControl::setDirty(true);
+  partial_ = true;
+}
+
+void CZTKMeter2::setDirty(bool dirty) {
+  partial_ = false;
+  CControl::setDirty(dirty);
+}
+
+bool CZTKMeter2::isDirty() const { return stale_ || CControl::isDirty(); }
+
+void CZTKMeter2::invalid() {
+  if (!partial_ || !drawn_ || stale_) {
+    stale_ = false;
+    CControl::invalid();
+    return;
+  }
+  const CRect swept = sweptRect();
+  setDirty(false);
+  invalidRect(swept);
+}
+
+CRect CZTKMeter2::sweptRect() const {
+  CRect swept;
+  auto add = [&](double a, double r1, double r2) {
+    const double c = std::cos(a);
+    const double s = std::sin(a);
+    const double x1 = pivot_.x + 0.5 + r1 * c;
+    const double y1 = pivot_.y + 0.5 - r1 * s;
+    const double x2 = pivot_.x + 0.5 + r2 * c;
+    const double y2 = pivot_.y + 0.5 - r2 * s;
+    swept.unite(CRect(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 1e-9,
+                      std::max(y1, y2) + 1e-9));
+  };
+  auto needle = [&](float value, double drawnAngle, double r1, double r2) {
+    const double a = angleOf(value);
+    if (a == drawnAngle) return;
+    add(drawnAngle, r1, r2);
+    add(a, r1, r2);
+  };
+  const bool rms = face_ != nullptr && face_->rmsNeedle;
+  // The level needle with its red tip, where it has one (over its outer end).
+  const double reach = rms ? std::max(needleOuter_, holdInner_) : needleOuter_;
+  needle(needleValue_, drawnNeedle_, std::min<double>(needleInner_, needleOuter_), reach);
+  if (rms) needle(rmsValue_, drawnRms_, needleInner_, needleOuter_);
+  if (holdVisible_) needle(holdValue_, drawnHold_, holdInner_, holdOuter_);
+  // Half the widest line and a pixel of anti-aliased edge around it.
+  const CCoord margin = kNeedleWidth / 2 + 1;
+  swept.extend(margin, margin);
+  swept.bound(getViewSize());
+  return swept;
 }
 
 void CZTKMeter2::setNeedleValue(float v) {
@@ -124,6 +184,15 @@ void CZTKMeter2::setHoldVisible(bool visible) {
 void CZTKMeter2::draw(CDrawContext* context) {
   const bool drawable = face_ != nullptr && ledBitmap_ && (face_->faceStrip == 0 || faceBitmap_);
   if (drawable) {
+    // Another view's repaint may cross this one: unless it takes in every
+    // needle that moved, old and new, the rest of them stays on screen.
+    CRect clip;
+    context->getClipRect(clip);
+    const CRect swept = sweptRect();
+    if (drawn_ && !swept.isEmpty() &&
+        (swept.left < clip.left || swept.top < clip.top || swept.right > clip.right ||
+         swept.bottom > clip.bottom))
+      stale_ = true;
     drawn_ = true;
     drawnNeedle_ = angleOf(needleValue_);
     drawnHold_ = angleOf(holdValue_);

@@ -34,7 +34,8 @@ class CZTKMeter2 : public CControl {
   // pixels. A quarter pixel changes an anti-aliased edge by less than one
   // grey step in four, which nobody sees at a meter's speed; and because
   // the step is taken from what was drawn, a slow needle still catches up
-  // and a steady one stops repainting altogether.
+  // and a steady one stops repainting altogether. A reading given again
+  // unchanged (the audio stopped) is drawn exactly.
   static constexpr double kVisibleStep = 0.25;
 
   // A bare meter view: no law, draws nothing.
@@ -54,6 +55,11 @@ class CZTKMeter2 : public CControl {
   float clampReading(double reading, float shown) const;
 
   void draw(CDrawContext* context) override;
+  // A view made dirty by its readings alone invalidates only where its
+  // needles and marker were drawn and where they go now.
+  void invalid() override;
+  void setDirty(bool dirty = true) override;
+  bool isDirty() const override;
   CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
   CView* newCopy() const override;
   bool isTypeOf(const char* className) const override;
@@ -94,8 +100,13 @@ class CZTKMeter2 : public CControl {
   // A line along angle `a` from radius r1 to r2 about the pivot.
   void drawRadial(CDrawContext* context, double a, double r1, double r2, const CColor& color);
   // Stores `v` in `slot`; dirty once the end at `radius` moves a visible
-  // step from `drawnAngle` (or, before the first draw, on any change).
+  // step from `drawnAngle`, or when `v` comes again and is not what was
+  // drawn (before the first draw, on any change).
   void setReading(float* slot, float v, double drawnAngle, double radius, bool shown);
+  void markMoved();
+  // The bounds of every needle and the marker that moved, as drawn and
+  // as they are now (in the parent's coordinates, like the view's size).
+  CRect sweptRect() const;
 
   const meterface::NeedleFace* face_ = nullptr;
   float needleInner_ = 0;
@@ -116,6 +127,10 @@ class CZTKMeter2 : public CControl {
   double drawScale_ = 1.0;
   // The angles of the last draw.
   bool drawn_ = false;
+  bool partial_ = false;  // dirty by readings only
+  // Drawn through a clip that left part of a moved needle where it was:
+  // what the screen shows is known only after a whole repaint.
+  bool stale_ = false;
   double drawnNeedle_ = 0;
   double drawnHold_ = 0;
   double drawnRms_ = 0;
