@@ -1,7 +1,7 @@
 // The frame's window on Windows: what it shows after resizes and a lost
 // render target, and that it does no drawing while it cannot be seen.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
@@ -53,8 +53,8 @@ class Win32FrameWindow : public ::testing::Test {
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.lpszClassName = L"MorvaneFrameTestParent";
     RegisterClassW(&wc);
-    parent_ = CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP | WS_CLIPCHILDREN, 0, 0, 400,
-                              300, nullptr, nullptr, wc.hInstance, nullptr);
+    parent_ = CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP | WS_CLIPCHILDREN, 0, 0, 400, 300,
+                              nullptr, nullptr, wc.hInstance, nullptr);
     ASSERT_NE(nullptr, parent_);
     frame_ = new CFrame(CRect(0, 0, 200, 100), nullptr);
     left_ = new Swatch(CRect(0, 0, 100, 100), kRed);
@@ -119,6 +119,23 @@ TEST_F(Win32FrameWindow, RepaintsOnlyTheInvalidViewFromTheTargetItKeeps) {
   expectShows(kBlue, kGreen, 200);
   EXPECT_EQ(rightDraws, right_->draws);
   EXPECT_EQ(targets, window_->targetsMade());
+}
+
+TEST_F(Win32FrameWindow, DrawsEachPartOfTheInvalidRegionNotTheBoxAroundThem) {
+  auto* middle = new Swatch(CRect(120, 0, 160, 100), kBlue);
+  auto* tip = new Swatch(CRect(190, 40, 200, 60), kBlue);
+  frame_->addView(middle);
+  frame_->addView(tip);
+  open(true);
+  const int middleDraws = middle->draws;
+  left_->paint(kGreen);
+  tip->paint(kRed);
+  idle();
+  EXPECT_EQ(middleDraws, middle->draws);
+  EXPECT_EQ(kGreen, pixel(50, 50));
+  EXPECT_EQ(kRed, pixel(195, 50));
+  EXPECT_EQ(kBlue, pixel(140, 50));
+  EXPECT_EQ(kGreen, pixel(170, 50));
 }
 
 TEST_F(Win32FrameWindow, ResizingDrawsTheNewSizeOnANewTarget) {

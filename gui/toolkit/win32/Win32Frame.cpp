@@ -4,9 +4,8 @@
 #include <wincodec.h>
 #include <windowsx.h>
 
-#include <cstdlib>
-
 #include <utility>
+#include <vector>
 
 #include "gui/toolkit/IPlatformFrameCallback.h"
 #include "gui/toolkit/win32/D2DDrawContext.h"
@@ -166,10 +165,10 @@ bool Win32Frame::ensureTarget(int width, int height) {
   return true;
 }
 
-bool Win32Frame::drawArea(const CRect& rect) {
+bool Win32Frame::drawArea(const CRect* rects, size_t count) {
   D2DDrawContext context(target_.get(), CRect(0, 0, targetWidth_, targetHeight_), targetSerial_);
   context.beginDraw();
-  callback_->platformDrawRect(&context, rect);
+  for (size_t i = 0; i < count; ++i) callback_->platformDrawRect(&context, rects[i]);
   context.endDraw();
   HRESULT result = context.endResult();
   if (loseTarget_) {
@@ -205,18 +204,42 @@ bool Win32Frame::copyArea(HDC dc, const CRect& rect, int dx, int dy) {
                            bits, &info, DIB_RGB_COLORS) != 0;
 }
 
+std::vector<CRect> Win32Frame::updateRects() const {
+  std::vector<CRect> rects;
+  GdiObject<HRGN> region(CreateRectRgn(0, 0, 0, 0));
+  if (region == nullptr || GetUpdateRgn(hwnd_, region.get(), FALSE) <= NULLREGION) return rects;
+  const DWORD bytes = GetRegionData(region.get(), 0, nullptr);
+  std::vector<uint8_t> data(bytes);
+  auto* header = reinterpret_cast<RGNDATA*>(data.data());
+  if (bytes == 0 || GetRegionData(region.get(), bytes, header) != bytes) return rects;
+  const auto* r = reinterpret_cast<const RECT*>(header->Buffer);
+  // Regions split into many bands: past a few, one box costs less.
+  if (header->rdh.nCount > 8) {
+    const RECT& box = header->rdh.rcBound;
+    rects.emplace_back(box.left, box.top, box.right, box.bottom);
+    return rects;
+  }
+  for (DWORD i = 0; i < header->rdh.nCount; ++i)
+    rects.emplace_back(r[i].left, r[i].top, r[i].right, r[i].bottom);
+  return rects;
+}
+
 void Win32Frame::paint() {
+  // Needles far apart are two thin strips, not the box around both.
+  std::vector<CRect> rects = updateRects();
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(hwnd_, &ps);
   RECT client;
   GetClientRect(hwnd_, &client);
+  if (rects.empty())
+    rects.emplace_back(ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom);
   if (dc != nullptr && drawable() && ensureTarget(client.right, client.bottom)) {
     // A new target holds nothing: all of it is drawn, only the invalid part shown.
-    const CRect update(ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom);
     const bool whole = blank_;
-    if (drawArea(whole ? CRect(0, 0, client.right, client.bottom) : update)) {
+    const CRect all(0, 0, client.right, client.bottom);
+    if (whole ? drawArea(&all, 1) : drawArea(rects.data(), rects.size())) {
       if (whole) blank_ = false;
-      copyArea(dc, update, 0, 0);
+      for (const CRect& r : rects) copyArea(dc, r, 0, 0);
     } else {
       InvalidateRect(hwnd_, nullptr, FALSE);
     }
@@ -348,7 +371,7 @@ GdiObject<HBITMAP> Win32Frame::renderArea(const CRect& rect) {
   if (w <= 0 || h <= 0 || !ensureTarget(client.right, client.bottom)) return nullptr;
   CRect inside(rect);
   inside.bound(CRect(0, 0, client.right, client.bottom));
-  if (inside.isEmpty() || !drawArea(inside)) return nullptr;
+  if (inside.isEmpty() || !drawArea(&inside, 1)) return nullptr;
   const WindowDc screen(GetDC(hwnd_), GdiReleaseDc{hwnd_});
   const MemoryDc areaDc(CreateCompatibleDC(screen.get()));
   GdiObject<HBITMAP> area(CreateCompatibleBitmap(screen.get(), w, h));

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "gui/toolkit/IPlatformFrame.h"
 #include "gui/toolkit/win32/ComPtr.h"
 #include "gui/toolkit/win32/GdiHandles.h"
@@ -50,9 +52,11 @@ class Win32Frame : public IPlatformFrame {
   // A target of the client's size (a new one is blank until a paint has
   // drawn all of it).
   bool ensureTarget(int width, int height);
-  // Draws `rect` into the target; false when the target failed or was lost
-  // (then it is dropped, and made again at the next paint).
-  bool drawArea(const CRect& rect);
+  // Draws the rectangles into the target; false when the target failed or
+  // was lost (then it is dropped, and made again at the next paint).
+  bool drawArea(const CRect* rects, size_t count);
+  // The update region's rectangles (empty when there is none).
+  std::vector<CRect> updateRects() const;
   // Copies `rect` of the target to `dc`, at `rect` moved by (dx, dy).
   bool copyArea(HDC dc, const CRect& rect, int dx, int dy);
   // What the frame shows under `rect`, as a bitmap of that size.
