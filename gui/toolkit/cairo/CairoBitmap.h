@@ -5,7 +5,8 @@
 #include "gui/toolkit/IPlatformBitmap.h"
 #include "gui/toolkit/cairo/CairoHandles.h"
 
-// A decoded PNG as a cairo image surface (premultiplied ARGB).
+// A decoded PNG as a cairo image surface (premultiplied ARGB, or RGB when
+// every pixel is opaque).
 class CairoBitmap : public IPlatformBitmap {
  public:
   explicit CairoBitmap(CairoSurface surface) : surface_(std::move(surface)) {}
