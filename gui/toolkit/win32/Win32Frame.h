@@ -13,11 +13,11 @@ struct IWICBitmap;
 class Win32TextEdit;
 
 // The frame's WS_CHILD window in the host's window. It keeps one Direct2D
-// target for the window's size: a software target on a WIC bitmap, of
-// which WM_PAINT draws and copies to the window only the invalid part.
-// Under Wine every Direct2D target sits on its Direct3D layer: a DC target
-// rebound per paint or an HWND target costs a full-size device round trip
-// per paint, and an HWND target's pixels are not in the window's DC at all.
+// target of the window's size: a software target on a WIC bitmap, the kind
+// the offscreen pictures use, so the window shows their pixels. WM_PAINT
+// draws the update region's rectangles into it and copies just those to
+// the window; the target is made again on WM_SIZE and when EndDraw says it
+// was lost. A DC target bound in every paint made a new texture each time.
 class Win32Frame : public IPlatformFrame {
  public:
   Win32Frame(IPlatformFrameCallback* callback, const CRect& size);
