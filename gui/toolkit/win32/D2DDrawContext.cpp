@@ -24,10 +24,13 @@ D2D1_RECT_F rectOf(const CRect& r) {
 
 }  // namespace
 
-D2DDrawContext::D2DDrawContext(ID2D1RenderTarget* target, const CRect& surfaceRect)
+D2DDrawContext::D2DDrawContext(ID2D1RenderTarget* target, const CRect& surfaceRect,
+                               uint64_t targetSerial)
     : CDrawContext(surfaceRect),
       target_(ComPtr<ID2D1RenderTarget>::share(target)),
-      serial_(gSerial++) {}
+      serial_(targetSerial != 0 ? targetSerial : newSerial()) {}
+
+uint64_t D2DDrawContext::newSerial() { return gSerial++; }
 
 D2DDrawContext::~D2DDrawContext() {
   if (drawing_) endDraw();
@@ -46,7 +49,8 @@ bool D2DDrawContext::endDraw() {
   if (clipPushed_) target_->PopAxisAlignedClip();
   clipPushed_ = false;
   drawing_ = false;
-  return SUCCEEDED(target_->EndDraw());
+  endResult_ = target_->EndDraw();
+  return SUCCEEDED(endResult_);
 }
 
 void D2DDrawContext::clipChanged() {

@@ -8,11 +8,15 @@
 struct ID2D1RenderTarget;
 struct IDWriteTextLayout;
 
-// Draws with Direct2D into a render target that someone else made and
-// bound (a DC target in WM_PAINT, a WIC bitmap target offscreen).
+// Draws with Direct2D into a render target that someone else made (the
+// frame's window target, a WIC bitmap target offscreen).
 class D2DDrawContext : public CDrawContext {
  public:
-  D2DDrawContext(ID2D1RenderTarget* target, const CRect& surfaceRect);
+  // `targetSerial` names the target for the bitmaps made on it: contexts
+  // drawing into one target share it, so device bitmaps outlive a paint.
+  D2DDrawContext(ID2D1RenderTarget* target, const CRect& surfaceRect, uint64_t targetSerial = 0);
+  // A serial no target has had yet.
+  static uint64_t newSerial();
   ~D2DDrawContext() override;
 
   ID2D1RenderTarget* getRenderTarget() const { return target_.get(); }
@@ -20,6 +24,8 @@ class D2DDrawContext : public CDrawContext {
   // BeginDraw and the clip; EndDraw. Returns false when drawing failed.
   void beginDraw();
   bool endDraw();
+  // What the last EndDraw returned (an HRESULT): a lost target tells so.
+  long endResult() const { return endResult_; }
   // Text laid out by DirectWrite, its layout box's top-left at `origin`
   // (device coordinates).
   void drawTextLayout(IDWriteTextLayout* layout, const CPoint& origin, const CColor& color,
@@ -39,4 +45,5 @@ class D2DDrawContext : public CDrawContext {
   uint64_t serial_;
   bool drawing_ = false;
   bool clipPushed_ = false;
+  long endResult_ = 0;
 };

@@ -1,9 +1,11 @@
 #include "gui/toolkit/win32/Win32Frame.h"
 
 #include <d2d1.h>
+#include <wincodec.h>
 #include <windowsx.h>
 
 #include <utility>
+#include <vector>
 
 #include "gui/toolkit/IPlatformFrameCallback.h"
 #include "gui/toolkit/win32/D2DDrawContext.h"
@@ -87,16 +89,13 @@ bool Win32Frame::open(HWND parent) {
                       parent, nullptr, wc.hInstance, nullptr);
   if (hwnd_ == nullptr) return false;
   SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-  const D2D1_RENDER_TARGET_PROPERTIES props = D2D1::RenderTargetProperties(
-      D2D1_RENDER_TARGET_TYPE_DEFAULT,
-      D2D1::PixelFormat(DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_IGNORE), 96.0f, 96.0f);
-  if (FAILED(D2DFactories::d2d()->CreateDCRenderTarget(&props, target_.put()))) return false;
   return true;
 }
 
 Win32Frame::~Win32Frame() {
   if (textEdit_ != nullptr) textEdit_->detach();
   target_.reset();
+  pixels_.reset();
   if (hwnd_ != nullptr && IsWindow(hwnd_)) {
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
     DestroyWindow(hwnd_);
@@ -126,21 +125,124 @@ void Win32Frame::takeFocus() {
 }
 
 void Win32Frame::paintInvalid() {
-  if (hwnd_ != nullptr && IsWindow(hwnd_)) UpdateWindow(hwnd_);
+  // What is invalid while the window cannot be seen stays invalid: the
+  // window system repaints it when the window comes up.
+  if (drawable()) UpdateWindow(hwnd_);
+}
+
+bool Win32Frame::drawable() const {
+  if (hwnd_ == nullptr || !IsWindowVisible(hwnd_)) return false;
+  HWND root = GetAncestor(hwnd_, GA_ROOT);
+  if (root != nullptr && IsIconic(root)) return false;
+  RECT client;
+  return GetClientRect(hwnd_, &client) && client.right > 0 && client.bottom > 0;
+}
+
+bool Win32Frame::ensureTarget(int width, int height) {
+  if (target_ && width == targetWidth_ && height == targetHeight_) return true;
+  target_.reset();
+  pixels_.reset();
+  IWICImagingFactory* wic = D2DFactories::wic();
+  ID2D1Factory* d2d = D2DFactories::d2d();
+  if (wic == nullptr || d2d == nullptr || width <= 0 || height <= 0) return false;
+  // The offscreen pictures' own kind of target, so the window shows their pixels.
+  const D2D1_RENDER_TARGET_PROPERTIES props = D2D1::RenderTargetProperties(
+      D2D1_RENDER_TARGET_TYPE_SOFTWARE,
+      D2D1::PixelFormat(DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED), 96.0f, 96.0f);
+  if (FAILED(wic->CreateBitmap(static_cast<UINT>(width), static_cast<UINT>(height),
+                               GUID_WICPixelFormat32bppPBGRA, WICBitmapCacheOnLoad,
+                               pixels_.put())) ||
+      FAILED(d2d->CreateWicBitmapRenderTarget(pixels_.get(), props, target_.put()))) {
+    target_.reset();
+    pixels_.reset();
+    return false;
+  }
+  targetWidth_ = width;
+  targetHeight_ = height;
+  targetSerial_ = D2DDrawContext::newSerial();
+  ++targetsMade_;
+  blank_ = true;
+  return true;
+}
+
+bool Win32Frame::drawArea(const CRect* rects, size_t count) {
+  D2DDrawContext context(target_.get(), CRect(0, 0, targetWidth_, targetHeight_), targetSerial_);
+  context.beginDraw();
+  for (size_t i = 0; i < count; ++i) callback_->platformDrawRect(&context, rects[i]);
+  context.endDraw();
+  HRESULT result = context.endResult();
+  if (loseTarget_) {
+    loseTarget_ = false;
+    result = static_cast<HRESULT>(D2DERR_RECREATE_TARGET);
+  }
+  if (SUCCEEDED(result)) return true;
+  // Lost or failed: its device bitmaps go with it, and all is drawn anew.
+  target_.reset();
+  pixels_.reset();
+  return false;
+}
+
+bool Win32Frame::copyArea(HDC dc, const CRect& rect, int dx, int dy) {
+  const WICRect area{static_cast<INT>(rect.left), static_cast<INT>(rect.top),
+                     static_cast<INT>(rect.getWidth()), static_cast<INT>(rect.getHeight())};
+  if (!pixels_ || area.Width <= 0 || area.Height <= 0) return false;
+  ComPtr<IWICBitmapLock> lock;
+  UINT stride = 0;
+  UINT bytes = 0;
+  BYTE* bits = nullptr;
+  if (FAILED(pixels_->Lock(&area, WICBitmapLockRead, lock.put())) ||
+      FAILED(lock->GetStride(&stride)) || FAILED(lock->GetDataPointer(&bytes, &bits)))
+    return false;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = static_cast<LONG>(stride / 4);
+  info.bmiHeader.biHeight = -area.Height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  return SetDIBitsToDevice(dc, area.X + dx, area.Y + dy, static_cast<DWORD>(area.Width),
+                           static_cast<DWORD>(area.Height), 0, 0, 0, static_cast<UINT>(area.Height),
+                           bits, &info, DIB_RGB_COLORS) != 0;
+}
+
+std::vector<CRect> Win32Frame::updateRects() const {
+  std::vector<CRect> rects;
+  GdiObject<HRGN> region(CreateRectRgn(0, 0, 0, 0));
+  if (region == nullptr || GetUpdateRgn(hwnd_, region.get(), FALSE) <= NULLREGION) return rects;
+  const DWORD bytes = GetRegionData(region.get(), 0, nullptr);
+  std::vector<uint8_t> data(bytes);
+  auto* header = reinterpret_cast<RGNDATA*>(data.data());
+  if (bytes == 0 || GetRegionData(region.get(), bytes, header) != bytes) return rects;
+  const auto* r = reinterpret_cast<const RECT*>(header->Buffer);
+  // Regions split into many bands: past a few, one box costs less.
+  if (header->rdh.nCount > 8) {
+    const RECT& box = header->rdh.rcBound;
+    rects.emplace_back(box.left, box.top, box.right, box.bottom);
+    return rects;
+  }
+  for (DWORD i = 0; i < header->rdh.nCount; ++i)
+    rects.emplace_back(r[i].left, r[i].top, r[i].right, r[i].bottom);
+  return rects;
 }
 
 void Win32Frame::paint() {
+  // Needles far apart are two thin strips, not the box around both.
+  std::vector<CRect> rects = updateRects();
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(hwnd_, &ps);
   RECT client;
   GetClientRect(hwnd_, &client);
-  if (dc != nullptr && target_ && SUCCEEDED(target_->BindDC(dc, &client))) {
-    const CRect area(0, 0, client.right, client.bottom);
-    const CRect update(ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom);
-    D2DDrawContext context(target_.get(), area);
-    context.beginDraw();
-    callback_->platformDrawRect(&context, update);
-    context.endDraw();
+  if (rects.empty())
+    rects.emplace_back(ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom);
+  if (dc != nullptr && drawable() && ensureTarget(client.right, client.bottom)) {
+    // A new target holds nothing: all of it is drawn, only the invalid part shown.
+    const bool whole = blank_;
+    const CRect all(0, 0, client.right, client.bottom);
+    if (whole ? drawArea(&all, 1) : drawArea(rects.data(), rects.size())) {
+      if (whole) blank_ = false;
+      for (const CRect& r : rects) copyArea(dc, r, 0, 0);
+    } else {
+      InvalidateRect(hwnd_, nullptr, FALSE);
+    }
   }
   EndPaint(hwnd_, &ps);
 }
@@ -158,6 +260,13 @@ LRESULT Win32Frame::handle(UINT message, WPARAM wParam, LPARAM lParam) {
   CPoint where(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
   switch (message) {
     case WM_PAINT: paint(); return 0;
+    case WM_SIZE:
+      // The target follows at the next paint; nothing of the old size is kept.
+      if (LOWORD(lParam) != targetWidth_ || HIWORD(lParam) != targetHeight_) {
+        target_.reset();
+        pixels_.reset();
+      }
+      return 0;
     case WM_ERASEBKGND: return 1;
     case WM_LBUTTONDOWN:
     case WM_MBUTTONDOWN:
@@ -259,37 +368,18 @@ GdiObject<HBITMAP> Win32Frame::renderArea(const CRect& rect) {
   GetClientRect(hwnd_, &client);
   const int w = static_cast<int>(rect.getWidth());
   const int h = static_cast<int>(rect.getHeight());
-  if (!target_ || w <= 0 || h <= 0 || client.right <= 0 || client.bottom <= 0) return nullptr;
+  if (w <= 0 || h <= 0 || !ensureTarget(client.right, client.bottom)) return nullptr;
+  CRect inside(rect);
+  inside.bound(CRect(0, 0, client.right, client.bottom));
+  if (inside.isEmpty() || !drawArea(&inside, 1)) return nullptr;
   const WindowDc screen(GetDC(hwnd_), GdiReleaseDc{hwnd_});
-  const MemoryDc frameDc(CreateCompatibleDC(screen.get()));
   const MemoryDc areaDc(CreateCompatibleDC(screen.get()));
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = client.right;
-  info.bmiHeader.biHeight = -client.bottom;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  const GdiObject<HBITMAP> frameBitmap(
-      CreateDIBSection(frameDc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
   GdiObject<HBITMAP> area(CreateCompatibleBitmap(screen.get(), w, h));
-  bool ok = false;
-  if (frameBitmap != nullptr && area != nullptr) {
-    HGDIOBJ oldFrame = SelectObject(frameDc.get(), frameBitmap.get());
-    HGDIOBJ oldArea = SelectObject(areaDc.get(), area.get());
-    // The whole frame's coordinates, drawing only the area.
-    if (SUCCEEDED(target_->BindDC(frameDc.get(), &client))) {
-      D2DDrawContext context(target_.get(), CRect(0, 0, client.right, client.bottom));
-      context.beginDraw();
-      callback_->platformDrawRect(&context, rect);
-      ok = context.endDraw();
-    }
-    GdiFlush();
-    ok = ok && BitBlt(areaDc.get(), 0, 0, w, h, frameDc.get(), static_cast<int>(rect.left),
-                      static_cast<int>(rect.top), SRCCOPY) != FALSE;
-    SelectObject(frameDc.get(), oldFrame);
-    SelectObject(areaDc.get(), oldArea);
-  }
+  if (area == nullptr) return nullptr;
+  HGDIOBJ old = SelectObject(areaDc.get(), area.get());
+  const bool ok =
+      copyArea(areaDc.get(), inside, -static_cast<int>(rect.left), -static_cast<int>(rect.top));
+  SelectObject(areaDc.get(), old);
   if (!ok) area.reset();
   return area;
 }

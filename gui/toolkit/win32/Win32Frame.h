@@ -2,16 +2,22 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "gui/toolkit/IPlatformFrame.h"
 #include "gui/toolkit/win32/ComPtr.h"
 #include "gui/toolkit/win32/GdiHandles.h"
 
-struct ID2D1DCRenderTarget;
+struct ID2D1RenderTarget;
+struct IWICBitmap;
 class Win32TextEdit;
 
-// The frame's WS_CHILD window in the host's window, painted in WM_PAINT
-// through a Direct2D DC render target bound to the paint DC (an HWND
-// target stays blank in child windows under Wine).
+// The frame's WS_CHILD window in the host's window. It keeps one Direct2D
+// target of the window's size: a software target on a WIC bitmap, the kind
+// the offscreen pictures use, so the window shows their pixels. WM_PAINT
+// draws the update region's rectangles into it and copies just those to
+// the window; the target is made again on WM_SIZE and when EndDraw says it
+// was lost. A DC target bound in every paint made a new texture each time.
 class Win32Frame : public IPlatformFrame {
  public:
   Win32Frame(IPlatformFrameCallback* callback, const CRect& size);
@@ -32,17 +38,41 @@ class Win32Frame : public IPlatformFrame {
   // The open box tells the frame that it is gone.
   void textEditClosed(Win32TextEdit* edit);
 
+  // Whether paints reach the screen now: shown, not minimised, not empty.
+  bool drawable() const;
+  // Seams for tests: how many targets were made, and the next EndDraw
+  // answering as if the device were lost.
+  int targetsMade() const { return targetsMade_; }
+  void loseTargetAtNextDraw() { loseTarget_ = true; }
+
  private:
   static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
   void paint();
+  // A target of the client's size (a new one is blank until a paint has
+  // drawn all of it).
+  bool ensureTarget(int width, int height);
+  // Draws the rectangles into the target; false when the target failed or
+  // was lost (then it is dropped, and made again at the next paint).
+  bool drawArea(const CRect* rects, size_t count);
+  // The update region's rectangles (empty when there is none).
+  std::vector<CRect> updateRects() const;
+  // Copies `rect` of the target to `dc`, at `rect` moved by (dx, dy).
+  bool copyArea(HDC dc, const CRect& rect, int dx, int dy);
   // What the frame shows under `rect`, as a bitmap of that size.
   GdiObject<HBITMAP> renderArea(const CRect& rect);
 
   IPlatformFrameCallback* callback_;
   CRect size_;
   HWND hwnd_ = nullptr;
-  ComPtr<ID2D1DCRenderTarget> target_;
+  ComPtr<IWICBitmap> pixels_;
+  ComPtr<ID2D1RenderTarget> target_;
+  uint64_t targetSerial_ = 0;
+  int targetWidth_ = 0;
+  int targetHeight_ = 0;
+  int targetsMade_ = 0;
+  bool loseTarget_ = false;
+  bool blank_ = false;
   bool tracking_ = false;
   Win32TextEdit* textEdit_ = nullptr;
 };
