@@ -1,5 +1,6 @@
 #include "gui/meters/CZTKMeter2.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -72,14 +73,96 @@ void CZTKMeter2::copyMeterFields(const CZTKMeter2& from) {
   setValue(from.getValue());
 }
 
-void CZTKMeter2::setReading(float* slot, float v) {
-  if (v != *slot) setDirty(true);
+void CZTKMeter2::setReading(float* slot, float v, double drawnAngle, double radius, bool shown) {
+  const bool changed = v != *slot;
   *slot = v;
+  if (!shown) return;
+  if (!drawn_) {
+    if (changed) setDirty(true);
+    return;
+  }
+  const double step = std::fabs(angleOf(v) - drawnAngle);
+  // A reading that has come to rest is drawn exactly, once.
+  if (changed ? step * radius * drawScale_ >= kVisibleStep : step > 0) markMoved();
 }
 
-void CZTKMeter2::setNeedleValue(float v) { setReading(&needleValue_, v); }
-void CZTKMeter2::setHoldValue(float v) { setReading(&holdValue_, v); }
-void CZTKMeter2::setRmsValue(float v) { setReading(&rmsValue_, v); }
+void CZTKMeter2::markMoved() {
+  if (isDirty()) return;  // already repainted in part or whole
+  CControl::setDirty(true);
+  partial_ = true;
+}
+
+void CZTKMeter2::setDirty(bool dirty) {
+  partial_ = false;
+  CControl::setDirty(dirty);
+}
+
+bool CZTKMeter2::isDirty() const { return stale_ || CControl::isDirty(); }
+
+void CZTKMeter2::invalid() {
+  if (!partial_ || !drawn_ || stale_) {
+    stale_ = false;
+    CControl::invalid();
+    return;
+  }
+  const CRect swept = sweptRect();
+  setDirty(false);
+  invalidRect(swept);
+}
+
+CRect CZTKMeter2::sweptRect() const {
+  CRect swept;
+  auto add = [&](double a, double r1, double r2) {
+    const double c = std::cos(a);
+    const double s = std::sin(a);
+    const double x1 = pivot_.x + 0.5 + r1 * c;
+    const double y1 = pivot_.y + 0.5 - r1 * s;
+    const double x2 = pivot_.x + 0.5 + r2 * c;
+    const double y2 = pivot_.y + 0.5 - r2 * s;
+    swept.unite(CRect(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 1e-9,
+                      std::max(y1, y2) + 1e-9));
+  };
+  auto needle = [&](float value, double drawnAngle, double r1, double r2) {
+    const double a = angleOf(value);
+    if (a == drawnAngle) return;
+    add(drawnAngle, r1, r2);
+    add(a, r1, r2);
+  };
+  const bool rms = face_ != nullptr && face_->rmsNeedle;
+  // The level needle with its red tip, where it has one (over its outer end).
+  const double reach = rms ? std::max(needleOuter_, holdInner_) : needleOuter_;
+  needle(needleValue_, drawnNeedle_, std::min<double>(needleInner_, needleOuter_), reach);
+  if (rms) needle(rmsValue_, drawnRms_, needleInner_, needleOuter_);
+  if (holdVisible_) needle(holdValue_, drawnHold_, holdInner_, holdOuter_);
+  // Half the widest line and a pixel of anti-aliased edge around it.
+  const CCoord margin = kNeedleWidth / 2 + 1;
+  swept.extend(margin, margin);
+  swept.bound(getViewSize());
+  return swept;
+}
+
+void CZTKMeter2::setNeedleValue(float v) {
+  // The level needle reaches out to its red tip where it has one.
+  const double reach = face_ != nullptr && face_->rmsNeedle ? holdInner_ : needleOuter_;
+  setReading(&needleValue_, v, drawnNeedle_,
+             std::max<double>({std::fabs(reach), std::fabs(needleInner_), std::fabs(needleOuter_)}),
+             true);
+}
+
+void CZTKMeter2::setHoldValue(float v) {
+  setReading(&holdValue_, v, drawnHold_,
+             std::max<double>(std::fabs(holdInner_), std::fabs(holdOuter_)), holdVisible_);
+}
+
+void CZTKMeter2::setRmsValue(float v) {
+  setReading(&rmsValue_, v, drawnRms_,
+             std::max<double>(std::fabs(needleInner_), std::fabs(needleOuter_)),
+             face_ != nullptr && face_->rmsNeedle);
+}
+
+void CZTKMeter2::setDrawScale(double scale) {
+  if (scale > 0.0) drawScale_ = scale;
+}
 
 void CZTKMeter2::setBacklightIndex(int32_t index) {
   if (index != backlightIndex_) setDirty(true);
@@ -101,6 +184,19 @@ void CZTKMeter2::setHoldVisible(bool visible) {
 void CZTKMeter2::draw(CDrawContext* context) {
   const bool drawable = face_ != nullptr && ledBitmap_ && (face_->faceStrip == 0 || faceBitmap_);
   if (drawable) {
+    // Another view's repaint may cross this one: unless it takes in every
+    // needle that moved, old and new, the rest of them stays on screen.
+    CRect clip;
+    context->getClipRect(clip);
+    const CRect swept = sweptRect();
+    if (drawn_ && !swept.isEmpty() &&
+        (swept.left < clip.left || swept.top < clip.top || swept.right > clip.right ||
+         swept.bottom > clip.bottom))
+      stale_ = true;
+    drawn_ = true;
+    drawnNeedle_ = angleOf(needleValue_);
+    drawnHold_ = angleOf(holdValue_);
+    drawnRms_ = angleOf(rmsValue_);
     context->setDrawMode(kAntiAliasing);
     context->setLineStyle(kLineSolid);
     context->setLineWidth(kNeedleWidth);

@@ -29,6 +29,14 @@ class CZTKMeter2 : public CControl {
   static constexpr CCoord kLedFrameHeight = 20;
   static constexpr CCoord kNeedleWidth = 2.4;
   static constexpr CCoord kCoreWidth = 0.6;
+  // A new reading repaints the view only once it moves a needle's or the
+  // hold marker's far end this far from where it was last drawn, in device
+  // pixels. A quarter pixel changes an anti-aliased edge by less than one
+  // grey step in four, which nobody sees at a meter's speed; and because
+  // the step is taken from what was drawn, a slow needle still catches up
+  // and a steady one stops repainting altogether. A reading given again
+  // unchanged (the audio stopped) is drawn exactly.
+  static constexpr double kVisibleStep = 0.25;
 
   // A bare meter view: no law, draws nothing.
   CZTKMeter2(const CRect& size, CControlListener* listener, int32_t tag = kTag);
@@ -47,11 +55,17 @@ class CZTKMeter2 : public CControl {
   float clampReading(double reading, float shown) const;
 
   void draw(CDrawContext* context) override;
+  // A view made dirty by its readings alone invalidates only where its
+  // needles and marker were drawn and where they go now.
+  void invalid() override;
+  void setDirty(bool dirty = true) override;
+  bool isDirty() const override;
   CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
   CView* newCopy() const override;
   bool isTypeOf(const char* className) const override;
 
-  // All mark the view dirty only when they change something.
+  // The LED, hold visibility and back light mark the view dirty when they
+  // change; the readings when they move what is drawn by kVisibleStep.
   void setLedState(int32_t state);
   int32_t getLedState() const { return ledState_; }
   void setHoldVisible(bool visible);
@@ -64,6 +78,10 @@ class CZTKMeter2 : public CControl {
   float getRmsValue() const { return rmsValue_; }
   void setBacklightIndex(int32_t index);
   int32_t getBacklightIndex() const { return backlightIndex_; }
+  // Device pixels per unit of the view's coordinates (1 until the editor
+  // is drawn scaled): how far a visible step is in angle.
+  void setDrawScale(double scale);
+  double getDrawScale() const { return drawScale_; }
 
   const CPoint& getPivot() const { return pivot_; }
   const CRect& getLedRect() const { return ledRect_; }
@@ -81,7 +99,14 @@ class CZTKMeter2 : public CControl {
   void drawLed(CDrawContext* context);
   // A line along angle `a` from radius r1 to r2 about the pivot.
   void drawRadial(CDrawContext* context, double a, double r1, double r2, const CColor& color);
-  void setReading(float* slot, float v);
+  // Stores `v` in `slot`; dirty once the end at `radius` moves a visible
+  // step from `drawnAngle`, or when `v` comes again and is not what was
+  // drawn (before the first draw, on any change).
+  void setReading(float* slot, float v, double drawnAngle, double radius, bool shown);
+  void markMoved();
+  // The bounds of every needle and the marker that moved, as drawn and
+  // as they are now (in the parent's coordinates, like the view's size).
+  CRect sweptRect() const;
 
   const meterface::NeedleFace* face_ = nullptr;
   float needleInner_ = 0;
@@ -99,4 +124,14 @@ class CZTKMeter2 : public CControl {
   float holdValue_ = 0;
   float rmsValue_ = 0;
   int32_t backlightIndex_ = 0;
+  double drawScale_ = 1.0;
+  // The angles of the last draw.
+  bool drawn_ = false;
+  bool partial_ = false;  // dirty by readings only
+  // Drawn through a clip that left part of a moved needle where it was:
+  // what the screen shows is known only after a whole repaint.
+  bool stale_ = false;
+  double drawnNeedle_ = 0;
+  double drawnHold_ = 0;
+  double drawnRms_ = 0;
 };

@@ -96,7 +96,7 @@ void CFrame::invalidRect(const CRect& rect) {
   CRect r(rect);
   r.bound(size_);
   if (r.isEmpty()) return;
-  invalidRect_.unite(r);
+  invalid_.add(r);
   if (platformFrame_ != nullptr) platformFrame_->invalidRect(r);
 }
 
@@ -113,9 +113,7 @@ void CFrame::drawInvalid(CDrawContext* context, const CRect& rect) {
   context->setClipRect(r);
   drawRect(context, r);
   // What is left invalid elsewhere stays for the next repaint.
-  if (invalidRect_.left >= r.left && invalidRect_.top >= r.top && invalidRect_.right <= r.right &&
-      invalidRect_.bottom <= r.bottom)
-    invalidRect_ = CRect();
+  invalid_.removeWithin(r);
 }
 
 void CFrame::platformDrawRect(CDrawContext* context, const CRect& rect) {

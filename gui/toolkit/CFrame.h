@@ -5,6 +5,7 @@
 
 #include "gui/toolkit/CViewContainer.h"
 #include "gui/toolkit/IPlatformFrameCallback.h"
+#include "gui/toolkit/InvalidRegion.h"
 
 class IPlatformFrame;
 class VSTGUIEditorInterface;
@@ -31,9 +32,12 @@ class CFrame : public CViewContainer, public IPlatformFrameCallback {
 
   void invalidRect(const CRect& rect);
   void invalid() override;
-  // What was invalidated since the last repaint (frame coordinates).
-  const CRect& getInvalidRect() const { return invalidRect_; }
-  // Draws `rect` of the frame into `context` and forgets it as invalid.
+  // What was invalidated since the last repaint (frame coordinates): the
+  // bounds of getInvalidRegion().
+  const CRect& getInvalidRect() const { return invalid_.bounds(); }
+  const InvalidRegion& getInvalidRegion() const { return invalid_; }
+  // Draws `rect` of the frame into `context` and forgets what of the
+  // invalid region lies inside it.
   void drawInvalid(CDrawContext* context, const CRect& rect);
 
   VSTGUIEditorInterface* getEditor() const { return editor_; }
@@ -75,7 +79,7 @@ class CFrame : public CViewContainer, public IPlatformFrameCallback {
   IPlatformFrame* platformFrame_ = nullptr;
   IPlatformFrame* closedPlatformFrame_ = nullptr;
   bool inPlatformEvents_ = false;
-  CRect invalidRect_;
+  InvalidRegion invalid_;
   CView* focusView_ = nullptr;
   std::vector<CView*> hoverChain_;  // each remembered
   // Where the pointer last was in the window; the views under it are looked

@@ -1,10 +1,14 @@
 // Ownership, dirty tracking and repaint of the view tree.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "gui/toolkit/CBitmap.h"
 #include "gui/toolkit/CControl.h"
 #include "gui/toolkit/CFrame.h"
 #include "gui/toolkit/COffscreenContext.h"
+#include "gui/toolkit/InvalidRegion.h"
 #include "gui/toolkit/SharedPointer.h"
 #include "gui/toolkit/ViewLookup.h"
 #include "tests/gui/TestBitmaps.h"
@@ -114,6 +118,89 @@ TEST_F(ViewTree, IdleTurnsDirtyViewsIntoRepaintedRegions) {
   frame->drawInvalid(offscreen->getDrawContext(), frame->getInvalidRect());
   offscreen->endDraw();
   EXPECT_EQ(draws, 2);
+  frame->forget();
+}
+
+TEST(InvalidRegion, KeepsApartRectanglesApartAndJoinsThoseThatMeet) {
+  struct Case {
+    const char* what;
+    std::vector<CRect> added;
+    std::vector<CRect> kept;  // in any order
+  };
+  const Case cases[] = {
+      {"apart",
+       {CRect(0, 0, 10, 10), CRect(50, 0, 60, 10)},
+       {CRect(0, 0, 10, 10), CRect(50, 0, 60, 10)}},
+      {"overlapping", {CRect(0, 0, 10, 10), CRect(5, 5, 20, 20)}, {CRect(0, 0, 20, 20)}},
+      {"touching", {CRect(0, 0, 10, 10), CRect(10, 0, 20, 10)}, {CRect(0, 0, 20, 10)}},
+      {"one joins two",
+       {CRect(0, 0, 10, 10), CRect(30, 0, 40, 10), CRect(8, 2, 32, 4)},
+       {CRect(0, 0, 40, 10)}},
+      {"grown reaches another",
+       {CRect(0, 0, 10, 10), CRect(30, 0, 40, 10), CRect(5, 20, 35, 30), CRect(0, 9, 10, 21)},
+       {CRect(0, 0, 40, 30)}},
+      {"empty ignored", {CRect(0, 0, 10, 10), CRect(50, 50, 50, 60)}, {CRect(0, 0, 10, 10)}},
+  };
+  for (const Case& c : cases) {
+    InvalidRegion region;
+    CRect bounds;
+    for (const CRect& r : c.added) {
+      region.add(r);
+      bounds.unite(r);
+    }
+    std::vector<CRect> kept(region.begin(), region.end());
+    EXPECT_EQ(kept.size(), c.kept.size()) << c.what;
+    for (const CRect& r : c.kept)
+      EXPECT_NE(std::find(kept.begin(), kept.end(), r), kept.end()) << c.what;
+    EXPECT_EQ(region.bounds(), bounds) << c.what;
+  }
+}
+
+TEST(InvalidRegion, WhenFullANewRectangleJoinsTheOneItEnlargesLeast) {
+  InvalidRegion region;
+  for (size_t i = 0; i < InvalidRegion::kCapacity; ++i)
+    region.add(CRect(i * 20.0, 0, i * 20.0 + 10, 10));
+  region.add(CRect(62, 20, 68, 30));  // under the fourth, far from the rest
+  EXPECT_EQ(region.size(), InvalidRegion::kCapacity);
+  std::vector<CRect> kept(region.begin(), region.end());
+  EXPECT_NE(std::find(kept.begin(), kept.end(), CRect(60, 0, 70, 30)), kept.end());
+  EXPECT_EQ(region.bounds(), CRect(0, 0, 150, 30));
+}
+
+TEST(InvalidRegion, PaintingForgetsOnlyWhatLiesWhollyInside) {
+  InvalidRegion region;
+  region.add(CRect(0, 0, 10, 10));
+  region.add(CRect(30, 0, 40, 10));
+  region.add(CRect(60, 0, 70, 10));
+  region.removeWithin(CRect(0, 0, 35, 10));  // the second only in part
+  std::vector<CRect> kept(region.begin(), region.end());
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(region.bounds(), CRect(30, 0, 70, 10));
+  region.removeWithin(CRect(0, 0, 100, 100));
+  EXPECT_TRUE(region.isEmpty());
+  EXPECT_TRUE(region.bounds().isEmpty());
+}
+
+TEST_F(ViewTree, TwoViewsApartRepaintAsTwoParts) {
+  int alive = 0;
+  int draws = 0;
+  auto* frame = new CFrame(CRect(0, 0, 100, 100), nullptr);
+  auto* left = new CountedView(CRect(0, 0, 10, 10), &alive, &draws);
+  auto* right = new CountedView(CRect(80, 80, 90, 90), &alive, &draws);
+  frame->addView(left);
+  frame->addView(right);
+  auto offscreen = COffscreenContext::create(100, 100);
+  offscreen->beginDraw();
+  frame->drawInvalid(offscreen->getDrawContext(), frame->getViewSize());
+  draws = 0;
+  left->setDirty(true);
+  right->setDirty(true);
+  frame->idle();
+  EXPECT_EQ(frame->getInvalidRegion().size(), 2u);
+  frame->drawInvalid(offscreen->getDrawContext(), CRect(0, 0, 10, 10));
+  EXPECT_EQ(draws, 1);
+  EXPECT_EQ(frame->getInvalidRect(), CRect(80, 80, 90, 90));
+  offscreen->endDraw();
   frame->forget();
 }
 

@@ -1,13 +1,18 @@
 #include "tools/host/EditorCommand.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 #include "tools/host/EditorSession.h"
 #include "tools/host/FileSystem.h"
 #include "tools/host/HostTool.h"
 #include "tools/host/PluginModule.h"
+#include "tools/host/RealtimePlayer.h"
+#include "tools/host/SignalGenerator.h"
+#include "tools/host/WavFile.h"
 
 namespace vsthost {
 
@@ -72,6 +77,9 @@ const char* EditorCommand::usage() {
          "Opens the plug-in's editor in a window (X11 or Win32), idles it every 16 ms and\n"
          "runs the actions in order; then prints the automation the plug-in reported.\n"
          "  --idle MS                 idle for MS milliseconds\n"
+         "  --measure MS              idle for MS milliseconds and print the CPU share of\n"
+         "                            one core this process used meanwhile\n"
+         "  --hide, --show            take the host window off screen and back\n"
          "  --click X,Y               left click at window coordinates\n"
          "  --right-click X,Y\n"
          "  --double-click X,Y\n"
@@ -91,7 +99,15 @@ const char* EditorCommand::usage() {
          "  --load-chunk FILE         FILE as the plug-in's state chunk\n"
          "Before the editor opens (anywhere on the line):\n"
          "  --rate HZ                 sample rate (default 44100)\n"
-         "  --output-latency MS       the host's output latency (default 0)\n";
+         "  --output-latency MS       the host's output latency (default 0)\n"
+         "  --block N                 block size in frames (default 512)\n"
+         "  --idle-hz HZ              idle the editor HZ times a second (1..1000)\n"
+         "  --play SIGNAL             process SIGNAL in real time on an audio thread of its\n"
+         "                            own, looped, while the actions run (the signals of\n"
+         "                            the process command's --generate)\n"
+         "  --play-file FILE.wav      the same with a file, at the rate given by --rate\n"
+         "  --no-editor               open no editor: the actions --idle and --measure\n"
+         "                            only wait (what the audio alone costs)\n";
 }
 
 int EditorCommand::run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -109,19 +125,51 @@ int EditorCommand::run(const std::vector<std::string>& args, std::ostream& out, 
   std::vector<std::string> actions{args[0]};
   double rate = 44100.0;
   double latencyMs = 0.0;
+  double block = 512.0;
+  double idleHz = 0.0;
+  std::string play;
+  std::string playFile;
+  bool withEditor = true;
+  auto badSetting = [&](const std::string& name, const std::string& value) {
+    err << "vsthost: bad " << name << " \"" << value << "\"\n\n" << usage();
+    return HostTool::kUsage;
+  };
   for (size_t i = 1; i < args.size(); ++i) {
-    if ((args[i] == "--rate" || args[i] == "--output-latency") && i + 1 < args.size()) {
+    const std::string& a = args[i];
+    const bool numeric =
+        a == "--rate" || a == "--output-latency" || a == "--block" || a == "--idle-hz";
+    if (a == "--no-editor") {
+      withEditor = false;
+    } else if (numeric && i + 1 < args.size()) {
       double n = 0.0;
-      if (!number(args[i + 1], &n) || n < 0.0 || (args[i] == "--rate" && n < 1.0)) {
-        err << "vsthost: bad " << args[i] << " \"" << args[i + 1] << "\"\n\n" << usage();
-        return HostTool::kUsage;
-      }
-      (args[i] == "--rate" ? rate : latencyMs) = n;
+      if (!number(args[i + 1], &n) || n < 0.0 || (a == "--rate" && n < 1.0) ||
+          (a == "--block" && (n < 1.0 || n > 65536.0 || n != std::floor(n))) ||
+          (a == "--idle-hz" && (n < 1.0 || n > 1000.0)))
+        return badSetting(a, args[i + 1]);
+      (a == "--rate" ? rate : a == "--block" ? block : a == "--idle-hz" ? idleHz : latencyMs) = n;
+      ++i;
+    } else if ((a == "--play" || a == "--play-file") && i + 1 < args.size()) {
+      (a == "--play" ? play : playFile) = args[i + 1];
       ++i;
     } else {
-      actions.push_back(args[i]);
+      actions.push_back(a);
     }
   }
+  if (!play.empty() && !playFile.empty()) return badSetting("--play-file", "with --play");
+  AudioBuffer source;
+  if (!play.empty()) {
+    SignalGenerator generator;
+    if (!generator.parse(play, &error)) return badSetting("--play", play + "\": " + error + "\"");
+    source = generator.render(rate, 2);
+  } else if (!playFile.empty()) {
+    if (!WavFile::read(playFile, &source, &error)) {
+      err << "vsthost: " << error << "\n";
+      return HostTool::kFileError;
+    }
+    // Looped as it is: the host runs at --rate whatever the file says.
+    source.sampleRate = rate;
+  }
+  const int32_t blockSize = static_cast<int32_t>(block);
   PluginInstance plugin(module);
   // The latency is asked for in samples at resume.
   plugin.setOutputLatency(static_cast<intptr_t>(std::lround(latencyMs * rate / 1000.0)));
@@ -129,13 +177,26 @@ int EditorCommand::run(const std::vector<std::string>& args, std::ostream& out, 
     err << "vsthost: " << error << "\n";
     return HostTool::kNoInstance;
   }
-  plugin.open(static_cast<float>(rate), 512);
+  plugin.open(static_cast<float>(rate), blockSize);
   plugin.resume();
+  RealtimePlayer player(plugin, std::move(source), blockSize);
+  if ((!play.empty() || !playFile.empty()) && !player.start()) {
+    err << "vsthost: nothing to play\n";
+    return HostTool::kFileError;
+  }
   EditorSession session(plugin);
-  if (!session.open(&error)) {
+  if (idleHz > 0.0) session.setIdleRate(idleHz);
+  if (withEditor && !session.open(&error)) {
     err << "vsthost: " << error << "\n";
     return HostTool::kRefused;
   }
+  // Without an editor the host only waits while the audio plays.
+  auto idleFor = [&](int ms) {
+    if (withEditor)
+      session.idleFor(ms);
+    else
+      std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  };
   for (size_t i = 1; i < actions.size(); ++i) {
     int modifiers = 0;
     const std::string a = withoutModifiers(actions[i], &modifiers);
@@ -146,9 +207,29 @@ int EditorCommand::run(const std::vector<std::string>& args, std::ostream& out, 
     bool ok = true;
     if (modifiers != 0 && !gesture) {
       ok = false;
-    } else if (a == "--idle") {
-      ok = numbers(value, 1, v);
-      if (ok) session.idleFor(v[0]);
+    } else if (a == "--idle" || a == "--measure") {
+      ok = numbers(value, 1, v) && v[0] >= 0;
+      const auto wallStart = std::chrono::steady_clock::now();
+      const double cpuStart = processCpuSeconds();
+      if (ok) idleFor(v[0]);
+      if (ok && a == "--measure") {
+        const double cpu = processCpuSeconds() - cpuStart;
+        const double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        char line[96];
+        std::snprintf(line, sizeof line, "measure %.0f ms cpu %.2f %%\n", wall * 1000.0,
+                      wall > 0.0 ? 100.0 * cpu / wall : 0.0);
+        out << line << std::flush;
+      }
+    } else if (!withEditor) {
+      ok = false;
+    } else if (a == "--hide" || a == "--show") {
+      if (a == "--hide")
+        session.window().hide();
+      else
+        session.window().show();
+      session.idleFor(EditorSession::kIdleIntervalMs * 2);
+      continue;  // takes no value
     } else if (a == "--click" || a == "--right-click" || a == "--double-click") {
       ok = numbers(value, 2, v);
       if (ok && a == "--double-click")
@@ -220,6 +301,9 @@ int EditorCommand::run(const std::vector<std::string>& args, std::ostream& out, 
     ++i;
   }
   session.close();
+  player.stop();
+  if (player.blocks() > 0)
+    out << "audio blocks " << player.blocks() << " late " << player.lateBlocks() << "\n";
   for (const auto& e : plugin.automation()) out << "automate " << e.index << " " << e.value << "\n";
   for (const auto& s : plugin.windowSizes()) out << "size " << s.width << "x" << s.height << "\n";
   out << "idle calls " << session.idleCalls() << "\n";

@@ -62,12 +62,25 @@ void EditorSession::idleOnce() {
   window_.pumpEvents();
 }
 
+void EditorSession::setIdleRate(double hz) {
+  if (hz > 0.0) idleInterval_ = 1.0 / hz;
+}
+
 void EditorSession::idleFor(int ms) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  const auto end = start + std::chrono::milliseconds(ms);
+  const auto interval =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(idleInterval_));
+  auto next = start;
   do {
     idleOnce();
-    std::this_thread::sleep_for(std::chrono::milliseconds(kIdleIntervalMs));
-  } while (std::chrono::steady_clock::now() < end);
+    next += interval;
+    // A slow idle does not make the next ones come in a burst.
+    const auto now = Clock::now();
+    if (next < now) next = now;
+    std::this_thread::sleep_until(next);
+  } while (Clock::now() < end);
 }
 
 void EditorSession::moveTo(int32_t x, int32_t y) {

@@ -1,5 +1,5 @@
 // Opens a plug-in's editor in a window of ours and plays user: effEditIdle
-// about every 16 ms, size requests honoured, clicks, drags, wheel notches
+// every 16 ms or at a chosen rate, size requests honoured, clicks, drags, wheel notches
 // and double clicks injected through the window system, screenshots.
 #pragma once
 
@@ -27,8 +27,11 @@ class EditorSession {
   void close();
   bool isOpen() const { return open_; }
 
-  // Idles for `ms` milliseconds (at least one effEditIdle).
+  // Idles for `ms` milliseconds (at least one effEditIdle), one idle per
+  // interval, each at its own deadline as a host's timer would.
   void idleFor(int ms);
+  // Idles per second from now on; kIdleIntervalMs until set.
+  void setIdleRate(double hz);
   size_t idleCalls() const { return idleCalls_; }
 
   void moveTo(int32_t x, int32_t y);
@@ -56,6 +59,7 @@ class EditorSession {
   bool open_ = false;
   size_t idleCalls_ = 0;
   size_t sizesSeen_ = 0;
+  double idleInterval_ = kIdleIntervalMs / 1000.0;  // seconds
 };
 
 }  // namespace vsthost

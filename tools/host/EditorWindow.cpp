@@ -133,6 +133,12 @@ void EditorWindow::show() {
   pumpEvents();
 }
 
+void EditorWindow::hide() {
+  if (native_->hwnd == nullptr) return;
+  ShowWindow(native_->hwnd, SW_HIDE);
+  pumpEvents();
+}
+
 bool EditorWindow::querySize(int32_t* width, int32_t* height) const {
   RECT r;
   if (native_->hwnd == nullptr || !GetWindowRect(native_->hwnd, &r)) return false;
@@ -403,6 +409,13 @@ void EditorWindow::show() {
     XNextEvent(d, &event);
     if (event.type == MapNotify && event.xmap.window == native_->window) break;
   }
+}
+
+void EditorWindow::hide() {
+  Display* d = native_->display;
+  if (d == nullptr || native_->window == 0) return;
+  XUnmapWindow(d, native_->window);
+  XSync(d, False);
 }
 
 bool EditorWindow::querySize(int32_t* width, int32_t* height) const {

@@ -30,6 +30,8 @@ class EditorWindow {
   bool create(int32_t width, int32_t height, const std::string& title, std::string* error,
               bool mapped = true);
   void show();
+  // Takes the window off screen (unmapped, SW_HIDE); show() brings it back.
+  void hide();
   void destroy();
   // What the plug-in gets as its parent: HWND, or the X11 Window id.
   void* parentHandle() const;

@@ -27,15 +27,29 @@ bool number(const std::string& text, double* out) {
   return *end == '\0' && std::isfinite(*out);
 }
 
+// How far below the top level each note starts, in turn: loud and quiet
+// notes mixed, so that peaks, holds and overs all have work.
+constexpr double kNoteDrops[] = {0.0, 12.0, 4.0, 20.0, 8.0, 2.0, 16.0, 6.0};
+// Each note falls by this much per second (a plucked string).
+constexpr double kNoteDecayDbPerSecond = 24.0;
+
+double burstGain(double t) {
+  const double notes = t / SignalGenerator::kBurstSeconds;
+  const size_t note = static_cast<size_t>(notes);
+  const double age = (notes - static_cast<double>(note)) * SignalGenerator::kBurstSeconds;
+  const double drop = kNoteDrops[note % (sizeof kNoteDrops / sizeof kNoteDrops[0])];
+  return std::pow(10.0, -(drop + kNoteDecayDbPerSecond * age) / 20.0);
+}
+
 }  // namespace
 
 bool SignalGenerator::parse(const std::string& text, std::string* error) {
   std::vector<std::string> p = split(text, ':');
   double freq = 0.0, db = 0.0, secs = 0.0;
   bool ok = false;
-  if (p[0] == "sine" && p.size() == 4) {
+  if ((p[0] == "sine" || p[0] == "bursts") && p.size() == 4) {
     ok = number(p[1], &freq) && number(p[2], &db) && number(p[3], &secs) && freq > 0.0;
-    kind_ = Kind::Sine;
+    kind_ = p[0] == "sine" ? Kind::Sine : Kind::Bursts;
   } else if (p[0] == "noise" && p.size() == 3) {
     ok = number(p[1], &db) && number(p[2], &secs);
     kind_ = Kind::Noise;
@@ -48,7 +62,8 @@ bool SignalGenerator::parse(const std::string& text, std::string* error) {
   if (!ok) {
     if (error)
       *error = "bad signal '" + text +
-               "' (expected sine:FREQ:DBFS:SECONDS, noise:DBFS:SECONDS or silence:SECONDS)";
+               "' (expected sine:FREQ:DBFS:SECONDS, noise:DBFS:SECONDS, silence:SECONDS or "
+               "bursts:FREQ:DBFS:SECONDS)";
     return false;
   }
   frequency_ = freq;
@@ -67,11 +82,13 @@ AudioBuffer SignalGenerator::render(double sampleRate, int channels) const {
     std::vector<float>& ch = out.channels[static_cast<size_t>(c)];
     uint32_t state = 0x9E3779B9u * static_cast<uint32_t>(c + 1);  // xorshift32, never zero
     for (size_t n = 0; n < frames; ++n) {
-      if (kind_ == Kind::Sine) {
+      if (kind_ == Kind::Sine || kind_ == Kind::Bursts) {
         const double kTwoPi = 6.283185307179586;
+        const double t = static_cast<double>(n) / sampleRate;
         // Phase from the sample index, not accumulated, so long runs do not drift.
-        double phase = std::fmod(frequency_ * static_cast<double>(n) / sampleRate, 1.0);
-        ch[n] = static_cast<float>(amplitude * std::sin(kTwoPi * phase));
+        double phase = std::fmod(frequency_ * t, 1.0);
+        const double gain = kind_ == Kind::Bursts ? amplitude * burstGain(t) : amplitude;
+        ch[n] = static_cast<float>(gain * std::sin(kTwoPi * phase));
       } else if (kind_ == Kind::Noise) {
         state ^= state << 13;
         state ^= state >> 17;

@@ -1,6 +1,8 @@
-// Test signals for offline runs: "sine:FREQ:DBFS:SECONDS",
-// "noise:DBFS:SECONDS" (white, uniform, peak at DBFS, the same sequence
-// every run) and "silence:SECONDS".
+// Test signals: "sine:FREQ:DBFS:SECONDS", "noise:DBFS:SECONDS" (white,
+// uniform, peak at DBFS, the same sequence every run), "silence:SECONDS"
+// and "bursts:FREQ:DBFS:SECONDS" (notes of the tone that start every
+// kBurstSeconds at levels up to DBFS and die away, so that needles keep
+// moving as they do with music).
 #pragma once
 
 #include <string>
@@ -11,7 +13,8 @@ namespace vsthost {
 
 class SignalGenerator {
  public:
-  enum class Kind { Sine, Noise, Silence };
+  enum class Kind { Sine, Noise, Silence, Bursts };
+  static constexpr double kBurstSeconds = 0.25;
 
   // False with `error` filled when the text is not one of the forms above.
   bool parse(const std::string& text, std::string* error);

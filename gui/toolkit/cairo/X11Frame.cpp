@@ -90,7 +90,7 @@ bool X11Frame::open(Window parent) {
   XSetWindowAttributes attributes{};
   attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
                           EnterWindowMask | LeaveWindowMask | StructureNotifyMask | KeyPressMask |
-                          KeyReleaseMask | FocusChangeMask;
+                          KeyReleaseMask | FocusChangeMask | VisibilityChangeMask;
   attributes.colormap = parentAttributes.colormap;
   attributes.border_pixel = 0;
   attributes.background_pixmap = None;
@@ -109,10 +109,43 @@ bool X11Frame::open(Window parent) {
   if (canPutDirectly(depth_))
     gc_ = X11Gc(XCreateGC(display, window_.get(), 0, nullptr), X11FreeGc{display});
   makeBuffers();
+  watchAncestors();
   XMapWindow(display, window_.get());
   XFlush(display);
-  invalid_ = CRect(0, 0, size_.getWidth(), size_.getHeight());
+  updateViewable();
+  invalid_.add(CRect(0, 0, size_.getWidth(), size_.getHeight()));
   return true;
+}
+
+void X11Frame::watchAncestors() {
+  Display* display = display_.get();
+  ancestors_.clear();
+  Window w = window_.get();
+  for (;;) {
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, w, &root, &parent, &children, &count) == 0) break;
+    if (children != nullptr) XFree(children);
+    if (parent == 0 || parent == root) break;
+    // Our own mask on the host's window: the host's own stays as it is.
+    XSelectInput(display, parent, StructureNotifyMask);
+    ancestors_.push_back(parent);
+    w = parent;
+  }
+}
+
+void X11Frame::updateViewable() {
+  XWindowAttributes attributes;
+  viewable_ = !destroyed_ &&
+              XGetWindowAttributes(display_.get(), window_.get(), &attributes) != 0 &&
+              attributes.map_state == IsViewable;
+}
+
+bool X11Frame::isShowing() const {
+  return display_ != nullptr && !destroyed_ && viewable_ && !obscured_ && size_.getWidth() >= 1 &&
+         size_.getHeight() >= 1;
 }
 
 X11Frame::~X11Frame() {
@@ -132,7 +165,7 @@ void X11Frame::makeBuffers() {
   }
 }
 
-void X11Frame::invalidRect(const CRect& rect) { invalid_.unite(rect); }
+void X11Frame::invalidRect(const CRect& rect) { invalid_.add(rect); }
 
 void X11Frame::setSize(const CRect& size) {
   size_ = size;
@@ -141,7 +174,8 @@ void X11Frame::setSize(const CRect& size) {
                 static_cast<unsigned>(std::max<CCoord>(1, size.getWidth())),
                 static_cast<unsigned>(std::max<CCoord>(1, size.getHeight())));
   makeBuffers();
-  invalid_ = CRect(0, 0, size.getWidth(), size.getHeight());
+  invalid_.clear();
+  invalid_.add(CRect(0, 0, size.getWidth(), size.getHeight()));
   XFlush(display_.get());
 }
 
@@ -172,15 +206,30 @@ void X11Frame::handle(XEvent& event) {
     XRefreshKeyboardMapping(&event.xmapping);
     return;
   }
+  switch (event.type) {
+    case MapNotify:
+    case UnmapNotify:
+    case ReparentNotify: {
+      // Ours or a window ours lies in has moved to another parent.
+      if (event.type == ReparentNotify) watchAncestors();
+      const bool was = viewable_;
+      updateViewable();
+      // What was kept while hidden, and whatever the server lost meanwhile.
+      if (viewable_ && !was) invalid_.add(CRect(0, 0, size_.getWidth(), size_.getHeight()));
+      return;
+    }
+    default: break;
+  }
   if (event.xany.window != window_.get()) return;
   // A message window is modal: the editor takes no input meanwhile.
   if ((event.type == ButtonPress || event.type == KeyPress) && CMessageWindow::openCount() > 0)
     return;
   switch (event.type) {
     case Expose:
-      invalid_.unite(CRect(event.xexpose.x, event.xexpose.y, event.xexpose.x + event.xexpose.width,
-                           event.xexpose.y + event.xexpose.height));
+      invalid_.add(CRect(event.xexpose.x, event.xexpose.y, event.xexpose.x + event.xexpose.width,
+                         event.xexpose.y + event.xexpose.height));
       break;
+    case VisibilityNotify: obscured_ = event.xvisibility.state == VisibilityFullyObscured; break;
     case ButtonPress: {
       CPoint where(event.xbutton.x, event.xbutton.y);
       const int32_t mods = modifiers(event.xbutton.state);
@@ -269,23 +318,33 @@ void X11Frame::handle(XEvent& event) {
 
 void X11Frame::paintInvalid() {
   if (display_ == nullptr || destroyed_ || backBuffer_ == nullptr) return;
-  CRect r(std::floor(invalid_.left), std::floor(invalid_.top), std::ceil(invalid_.right),
-          std::ceil(invalid_.bottom));
-  r.bound(CRect(0, 0, size_.getWidth(), size_.getHeight()));
-  invalid_ = CRect();
-  if (r.isEmpty()) return;
+  if (invalid_.isEmpty() || !isShowing()) return;
+  const CRect whole(0, 0, size_.getWidth(), size_.getHeight());
+  CRect rects[InvalidRegion::kCapacity];
+  size_t count = 0;
+  for (const CRect& invalid : invalid_) {
+    CRect r(std::floor(invalid.left), std::floor(invalid.top), std::ceil(invalid.right),
+            std::ceil(invalid.bottom));
+    r.bound(whole);
+    if (!r.isEmpty()) rects[count++] = r;
+  }
+  invalid_.clear();
+  if (count == 0) return;
   {
     CairoDrawContext context(backBuffer_.get());
-    callback_->platformDrawRect(&context, r);
-    if (textEdit_ != nullptr && textEdit_->getRect().rectOverlap(r)) {
-      context.setOffset(CPoint(0, 0));
-      context.setClipRect(r);
-      textEdit_->draw(&context);
+    for (size_t i = 0; i < count; ++i) {
+      callback_->platformDrawRect(&context, rects[i]);
+      if (textEdit_ != nullptr && textEdit_->getRect().rectOverlap(rects[i])) {
+        context.setOffset(CPoint(0, 0));
+        context.setClipRect(rects[i]);
+        textEdit_->draw(&context);
+      }
     }
   }
+  paints_ += count;
   cairo_surface_flush(backBuffer_.get());
   if (gc_ != nullptr) {
-    putBackBuffer(r);
+    for (size_t i = 0; i < count; ++i) putBackBuffer(rects[i]);
     // Our requests travel on a connection of their own: the window is drawn
     // when the idle returns only once the server has taken them.
     XSync(display_.get(), False);
@@ -295,7 +354,9 @@ void X11Frame::paintInvalid() {
     const CairoContext cr(cairo_create(windowSurface_.get()));
     cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
     cairo_set_source_surface(cr.get(), backBuffer_.get(), 0, 0);
-    cairo_rectangle(cr.get(), r.left, r.top, r.getWidth(), r.getHeight());
+    for (size_t i = 0; i < count; ++i)
+      cairo_rectangle(cr.get(), rects[i].left, rects[i].top, rects[i].getWidth(),
+                      rects[i].getHeight());
     cairo_fill(cr.get());
   }
   cairo_surface_flush(windowSurface_.get());

@@ -3,14 +3,21 @@
 #include <X11/Xlib.h>
 #include <cairo.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "gui/toolkit/DoubleClickDetector.h"
 #include "gui/toolkit/IPlatformFrame.h"
+#include "gui/toolkit/InvalidRegion.h"
 #include "gui/toolkit/cairo/CairoHandles.h"
 #include "gui/toolkit/cairo/X11Handles.h"
 
 // The frame's child window inside the host's X11 window, on a Display
 // connection of its own whose events are drained in idle. Paints into an
-// image back buffer and copies the invalid part to the window.
+// image back buffer and copies the invalid parts to the window, only while
+// the window can be seen: hidden (itself or a window it lies in unmapped),
+// fully covered or of no size, it paints nothing and keeps what became
+// invalid for when it is exposed again.
 class X11TextEdit;
 
 class X11Frame : public IPlatformFrame {
@@ -36,10 +43,18 @@ class X11Frame : public IPlatformFrame {
 
   Display* getDisplay() const { return display_.get(); }
   bool isDestroyed() const { return destroyed_; }
+  // Whether a paint would reach the screen now.
+  bool isShowing() const;
+  // Paints done since the window opened (one per invalid rectangle).
+  uint64_t paintCount() const { return paints_; }
 
  private:
   void handle(XEvent& event);
   void makeBuffers();
+  // Listens for the windows our window lies in being mapped and unmapped:
+  // X tells a window nothing when an ancestor hides it.
+  void watchAncestors();
+  void updateViewable();
   // Whether the back buffer's pixels can go to the window as they are.
   bool canPutDirectly(int depth) const;
   void putBackBuffer(const CRect& r);
@@ -49,7 +64,7 @@ class X11Frame : public IPlatformFrame {
 
   IPlatformFrameCallback* callback_;
   CRect size_;
-  CRect invalid_;
+  InvalidRegion invalid_;
   // Declared in the order that lets them go in reverse: input method,
   // surfaces, window, connection.
   X11Display display_;
@@ -61,6 +76,10 @@ class X11Frame : public IPlatformFrame {
   CairoSurface backBuffer_;
   CairoSurface windowSurface_;
   bool destroyed_ = false;
+  bool viewable_ = false;
+  bool obscured_ = false;
+  std::vector<Window> ancestors_;
+  uint64_t paints_ = 0;
   DoubleClickDetector doubleClick_;
   X11TextEdit* textEdit_ = nullptr;
   bool inputMethodTried_ = false;

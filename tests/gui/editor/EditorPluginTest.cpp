@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -306,6 +307,59 @@ TEST_F(EditorPlugin, CommandLineHostLatencyAndChunkRoundTrip) {
     EXPECT_NE(0, run({MORVANE_PLUGIN_PATH, bad, "1,1,1,1"}, &usage)) << bad;
     EXPECT_NE(std::string::npos, errors.find(std::string("bad editor action \"") + bad)) << errors;
   }
+}
+
+// ---- with audio playing in real time ----
+
+std::vector<uint8_t> readFile(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(f)),
+                              std::istreambuf_iterator<char>());
+}
+
+int runEditor(const std::vector<std::string>& args, std::string* out) {
+  std::ostringstream o;
+  std::ostringstream e;
+  const int code = vsthost::EditorCommand::run(args, o, e);
+  *out = o.str() + e.str();
+  return code;
+}
+
+TEST_F(EditorPlugin, MusicPlayingMovesTheNeedlesAtEveryIdleRate) {
+  const std::string dir = MORVANE_TEST_OUTPUT_DIR;
+  for (const char* hz : {"10", "100"}) {
+    const std::string a = dir + "/editor-playing-" + hz + "-a.png";
+    const std::string b = dir + "/editor-playing-" + hz + "-b.png";
+    std::string out;
+    ASSERT_EQ(0, runEditor({MORVANE_PLUGIN_PATH, "--play", "bursts:1000:-20:2", "--idle-hz", hz,
+                            "--idle", "300", "--screenshot", a, "--idle", "400", "--screenshot", b},
+                           &out))
+        << out;
+    EXPECT_NE(std::string::npos, out.find("audio blocks ")) << out;
+    const std::vector<uint8_t> first = readFile(a);
+    ASSERT_FALSE(first.empty());
+    EXPECT_NE(first, readFile(b)) << "the needles stood still at " << hz << " Hz";
+  }
+}
+
+TEST_F(EditorPlugin, HiddenEditorIsUpToDateWhenShownAgain) {
+  const std::string dir = MORVANE_TEST_OUTPUT_DIR;
+  const std::string shown = dir + "/editor-shown-again.png";
+  const std::string direct = dir + "/editor-ppm-direct.png";
+  std::string out;
+  // The meter switched while nobody could see the editor. The meter type is
+  // shared by the process: each run leaves it at VU.
+  ASSERT_EQ(0, runEditor({MORVANE_PLUGIN_PATH, "--hide", "--param", "3,1", "--idle", "100",
+                          "--show", "--screenshot", shown, "--param", "3,0"},
+                         &out))
+      << out;
+  ASSERT_EQ(0, runEditor({MORVANE_PLUGIN_PATH, "--param", "3,1", "--screenshot", direct, "--param",
+                          "3,0"},
+                         &out))
+      << out;
+  const std::vector<uint8_t> expected = readFile(direct);
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(readFile(shown), expected);
 }
 
 }  // namespace

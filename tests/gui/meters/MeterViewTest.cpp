@@ -383,4 +383,96 @@ TEST(MeterViewRender, NothingIsDrawnWithoutTheBitmaps) {
   EXPECT_EQ(changedPixels(bare, background, CRect(0, 0, 586, 169), 0), 0);
 }
 
+// ---- what repaints ----
+
+// The reading that moves the far end at `radius` by `pixels` from where
+// `from` puts it, towards higher readings (the laws fall with the reading).
+float readingMovedBy(const CZTKMeter2& view, float from, double pixels, double radius) {
+  const double target = view.angleOf(from) - pixels / radius;
+  double lo = from;
+  double hi = from + 1.0;
+  for (int i = 0; i < 60; ++i) {
+    const double mid = (lo + hi) / 2;
+    (view.angleOf(static_cast<float>(mid)) > target ? lo : hi) = mid;
+  }
+  return static_cast<float>(hi);
+}
+
+// A needle's far end: the RMS face's level needle reaches out to its tip.
+double needleReach(const CZTKMeter2& v, bool rms) {
+  return rms ? v.getHoldInner() : std::fmax(std::fabs(v.getNeedleInner()), v.getNeedleOuter());
+}
+
+template <typename View>
+void expectVisibleSteps(Scene<View>& scene, bool rms, const char* kind) {
+  View& v = scene.view();
+  struct Step {
+    double pixels;
+    bool repaints;
+  };
+  const Step steps[] = {{0.05, false}, {0.2, false}, {0.3, true}, {3.0, true}};
+  const float rest = 0.5f;
+  const double reach = needleReach(v, rms);
+  for (const Step& s : steps) {
+    v.setNeedleValue(rest);
+    scene.render();
+    ASSERT_FALSE(v.isDirty()) << kind;
+    v.setNeedleValue(readingMovedBy(v, rest, s.pixels, reach));
+    EXPECT_EQ(v.isDirty(), s.repaints) << kind << " needle moved " << s.pixels << " px";
+  }
+  // Steps too small to show add up from where the needle was drawn.
+  v.setNeedleValue(rest);
+  scene.render();
+  for (double px : {0.1, 0.2}) {
+    v.setNeedleValue(readingMovedBy(v, rest, px, reach));
+    EXPECT_FALSE(v.isDirty()) << kind << " at " << px << " px";
+  }
+  v.setNeedleValue(readingMovedBy(v, rest, 0.3, reach));
+  EXPECT_TRUE(v.isDirty()) << kind << " three small steps";
+  // Twice the pixels per unit: half the step shows.
+  v.setNeedleValue(rest);
+  scene.render();
+  v.setDrawScale(2.0);
+  v.setNeedleValue(readingMovedBy(v, rest, 0.15, reach));
+  EXPECT_TRUE(v.isDirty()) << kind << " scaled";
+  v.setDrawScale(1.0);
+}
+
+TEST(MeterViewRepaint, ANeedleRepaintsOnlyWhenItsEndMovesAVisibleStep) {
+  Scene<CZTKVUMeter2> vu(10000, 40007, 40008);
+  expectVisibleSteps(vu, false, "VU");
+  Scene<CZTKPPMMeter2> ppm(42001, 40008);
+  expectVisibleSteps(ppm, false, "PPM");
+  Scene<CZTKRMSMeter2> rms(41001, 40008);
+  expectVisibleSteps(rms, true, "RMS");
+}
+
+TEST(MeterViewRepaint, HoldMarkerAndRmsNeedleRepaintOnlyWhenTheyShowAStep) {
+  Scene<CZTKRMSMeter2> scene(41001, 40008);
+  CZTKRMSMeter2& v = scene.view();
+  const float rest = 0.5f;
+  v.setHoldValue(rest);
+  v.setRmsValue(rest);
+  v.setHoldVisible(false);
+  scene.render();
+  v.setHoldValue(2.0f);  // a hidden marker may go anywhere
+  EXPECT_FALSE(v.isDirty());
+  v.setHoldValue(rest);
+  v.setHoldVisible(true);
+  EXPECT_TRUE(v.isDirty());
+  scene.render();
+  const double holdReach = std::fmax(std::fabs(v.getHoldInner()), std::fabs(v.getHoldOuter()));
+  v.setHoldValue(readingMovedBy(v, rest, 0.2, holdReach));
+  EXPECT_FALSE(v.isDirty());
+  v.setHoldValue(readingMovedBy(v, rest, 0.3, holdReach));
+  EXPECT_TRUE(v.isDirty());
+  scene.render();
+  const double rmsReach = std::fmax(std::fabs(v.getNeedleInner()), v.getNeedleOuter());
+  const float rmsAt = v.getRmsValue();
+  v.setRmsValue(readingMovedBy(v, rmsAt, 0.2, rmsReach));
+  EXPECT_FALSE(v.isDirty());
+  v.setRmsValue(readingMovedBy(v, rmsAt, 0.3, rmsReach));
+  EXPECT_TRUE(v.isDirty());
+}
+
 }  // namespace

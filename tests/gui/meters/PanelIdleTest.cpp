@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "gui/laws/NeedleLaw.h"
 #include "gui/meters/CZTKMeter2.h"
@@ -276,24 +277,106 @@ TEST_F(PanelTest, BackPanelsShowTheirKnobsOverTheFront) {
 
 // ---- repainting ----
 
-TEST_F(PanelTest, ANeedleMovementRepaintsOnlyTheMeterViews) {
+TEST_F(PanelTest, ANeedleMovementRepaintsOnlyAroundTheNeedlesAndThePictureStaysWhole) {
+  // Painted by parts, as a window paints its invalid rectangles, the needle
+  // views show what a paint of the whole shows.
+  auto offscreen = COffscreenContext::create(PanelTestEditor::kWidth, PanelTestEditor::kHeight);
+  ASSERT_NE(offscreen, nullptr);
+  auto paint = [&](const CRect& r) {
+    offscreen->beginDraw();
+    frame()->drawInvalid(offscreen->getDrawContext(), r);
+    offscreen->endDraw();
+  };
+  // Each part on its own, rounded out to whole pixels as a window does.
+  auto paintParts = [&](const std::vector<CRect>& parts) {
+    for (const CRect& r : parts)
+      paint(CRect(std::floor(r.left), std::floor(r.top), std::ceil(r.right), std::ceil(r.bottom)));
+  };
+  auto invalidParts = [&] {
+    return std::vector<CRect>(frame()->getInvalidRegion().begin(),
+                              frame()->getInvalidRegion().end());
+  };
+  effect().setParameter(5, 1.0f);  // hold markers shown
   for (int m : {kVU, kRMS, kPPM}) {
     select(m);
-    render();
     frame()->idle();
-    render();  // everything drawn, nothing left invalid
+    paint(frame()->getViewSize());
     ASSERT_TRUE(frame()->getInvalidRect().isEmpty());
-    feedSine(0.4, 30);
+    const CRect views[2] = {panel(m)->getLeftMeter()->getViewSize(),
+                            panel(m)->getRightMeter()->getViewSize()};
+    // Up from rest, higher, and falling back: every part of a needle that
+    // moved must be painted over.
+    const double level = m == kVU ? 0.1 : 0.4;
+    for (const double amplitude : {level, level * 2, level * 2, 0.0, 0.0, 0.0, level / 4}) {
+      feedSine(amplitude, 10);
+      panel(m)->idle(1.0);
+      frame()->idle();
+      const std::vector<CRect> parts = invalidParts();
+      EXPECT_LE(parts.size(), 2u) << m;
+      for (const CRect& r : parts) {
+        int inside = 0;
+        for (const CRect& v : views) {
+          CRect within(r);
+          within.bound(v);
+          inside += within == r ? 1 : 0;
+        }
+        EXPECT_EQ(inside, 1) << "meter " << m << ": a part outside the needle views";
+      }
+      paintParts(parts);
+      EXPECT_TRUE(frame()->getInvalidRect().isEmpty()) << m;
+    }
+    // A small step repaints a thin strip, not the face.
+    feedSine(level / 4 * 1.2, 10);
     panel(m)->idle(1.0);
     frame()->idle();
-    CRect both = panel(m)->getLeftMeter()->getViewSize();
-    both.unite(panel(m)->getRightMeter()->getViewSize());
-    EXPECT_EQ(frame()->getInvalidRect(), both) << m;
-    render();
+    const std::vector<CRect> small = invalidParts();
+    EXPECT_EQ(small.size(), 2u) << m;
+    for (const CRect& r : small)
+      EXPECT_LT(r.getWidth() * r.getHeight(), views[0].getWidth() * views[0].getHeight() / 2) << m;
+    paintParts(small);
+    Image partial;
+    partial.width = offscreen->getWidth();
+    partial.height = offscreen->getHeight();
+    offscreen->getPixels(&partial.rgba);
+    const Image whole = render();
+    // Alike but for the faint edge a step too small to repaint leaves.
+    for (const CRect& v : views) EXPECT_EQ(changedPixels(partial, whole, v), 0) << m;
     // Nothing moved: nothing to repaint.
     panel(m)->idle(1.0);
     frame()->idle();
     EXPECT_TRUE(frame()->getInvalidRect().isEmpty()) << m;
+  }
+}
+
+TEST_F(PanelTest, ASteadySignalStopsRepaintingOnceTheNeedlesSettle) {
+  // Idles between and within blocks, as a host's timer falls, with hold and
+  // the over LED in play: once the ballistics have settled, not a pixel
+  // is invalidated, while a change of level still repaints the needles.
+  effect().setParameter(5, 1.0f);
+  for (int m : {kVU, kRMS, kPPM}) {
+    select(m);
+    CZTKMeterFULLPANEL* p = panel(m);
+    // On the scale, clear of the stops.
+    const double level = m == kVU ? 0.1 : 0.3;
+    auto tick = [&](int i) {
+      feedSine(level, 1);
+      p->idle((i % 4) * 0.25);
+      frame()->idle();
+      const bool invalid = !frame()->getInvalidRect().isEmpty();
+      render();
+      return invalid;
+    };
+    feedSine(level, 400);
+    for (int i = 0; i < 20; ++i) tick(i);
+    int repaints = 0;
+    for (int i = 0; i < 200; ++i) repaints += tick(i) ? 1 : 0;
+    EXPECT_EQ(repaints, 0) << "meter " << m;
+    feedSine(level * 2, 20);
+    p->idle(1.0);
+    frame()->idle();
+    EXPECT_TRUE(frame()->getInvalidRect().rectOverlap(p->getLeftMeter()->getViewSize()))
+        << "meter " << m;
+    render();
   }
 }
 

@@ -1,0 +1,139 @@
+// The X11 window of the frame paints only while it can be seen, and is
+// brought up to date when it is seen again.
+// Google Test before Xlib, whose None macro it would trip over.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "gui/toolkit/IPlatformFrameCallback.h"
+#include "gui/toolkit/cairo/X11Frame.h"
+#include "tests/gui/TestDisplay.h"
+
+namespace {
+
+struct PaintCounter : IPlatformFrameCallback {
+  void platformDrawRect(CDrawContext*, const CRect& rect) override {
+    ++paints;
+    painted.unite(rect);
+  }
+  CMouseEventResult platformOnMouseDown(CPoint&, const CButtonState&) override {
+    return kMouseEventNotHandled;
+  }
+  CMouseEventResult platformOnMouseMoved(CPoint&, const CButtonState&) override {
+    return kMouseEventNotHandled;
+  }
+  CMouseEventResult platformOnMouseUp(CPoint&, const CButtonState&) override {
+    return kMouseEventNotHandled;
+  }
+  CMouseEventResult platformOnMouseExited(CPoint&, const CButtonState&) override {
+    return kMouseEventNotHandled;
+  }
+  bool platformOnWheel(const CPoint&, float, const CButtonState&) override { return false; }
+  bool platformOnKeyDown(VstKeyCode&) override { return false; }
+  bool platformOnKeyUp(VstKeyCode&) override { return false; }
+
+  void reset() {
+    paints = 0;
+    painted = CRect();
+  }
+  int paints = 0;
+  CRect painted;
+};
+
+class X11FrameVisibility : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(TestDisplay::start());
+    host_ = XOpenDisplay(nullptr);
+    ASSERT_NE(host_, nullptr);
+    top_ = XCreateSimpleWindow(host_, DefaultRootWindow(host_), 0, 0, 200, 100, 0, 0, 0);
+    XMapWindow(host_, top_);
+    XSync(host_, False);
+    frame_.reset(new X11Frame(&counter_, CRect(0, 0, 200, 100)));
+    ASSERT_TRUE(frame_->open(top_));
+  }
+  void TearDown() override {
+    frame_.reset();
+    if (host_ != nullptr) XCloseDisplay(host_);
+  }
+
+  // One host idle: the frame takes its events, then paints.
+  void idle() {
+    XSync(host_, False);
+    frame_->processEvents();
+    frame_->paintInvalid();
+  }
+  // Events of the host's requests reach the frame's connection in their
+  // own time: idles until `done`, for at most two seconds.
+  bool idleUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 200; ++i) {
+      idle();
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+
+  PaintCounter counter_;
+  Display* host_ = nullptr;
+  Window top_ = 0;
+  std::unique_ptr<X11Frame> frame_;
+};
+
+TEST_F(X11FrameVisibility, HiddenByItsHostItPaintsNothingAndCatchesUpWhenShown) {
+  ASSERT_TRUE(idleUntil([&] { return counter_.paints > 0; }));
+  EXPECT_TRUE(frame_->isShowing());
+  counter_.reset();
+  frame_->invalidRect(CRect(10, 10, 20, 20));
+  idle();
+  EXPECT_EQ(counter_.paints, 1);
+  EXPECT_EQ(counter_.painted, CRect(10, 10, 20, 20));
+
+  XUnmapWindow(host_, top_);
+  ASSERT_TRUE(idleUntil([&] { return !frame_->isShowing(); }));
+  counter_.reset();
+  frame_->invalidRect(CRect(30, 30, 40, 40));
+  for (int i = 0; i < 5; ++i) idle();
+  EXPECT_EQ(counter_.paints, 0);
+
+  XMapWindow(host_, top_);
+  ASSERT_TRUE(idleUntil([&] { return counter_.paints > 0; }));
+  EXPECT_EQ(counter_.painted, CRect(0, 0, 200, 100));
+}
+
+TEST_F(X11FrameVisibility, CoveredWholeItPaintsNothingUntilUncovered) {
+  ASSERT_TRUE(idleUntil([&] { return counter_.paints > 0; }));
+  const Window cover =
+      XCreateSimpleWindow(host_, DefaultRootWindow(host_), 0, 0, 300, 200, 0, 0, 0);
+  XMapWindow(host_, cover);
+  ASSERT_TRUE(idleUntil([&] { return !frame_->isShowing(); }));
+  counter_.reset();
+  frame_->invalidRect(CRect(30, 30, 40, 40));
+  for (int i = 0; i < 5; ++i) idle();
+  EXPECT_EQ(counter_.paints, 0);
+  XDestroyWindow(host_, cover);
+  ASSERT_TRUE(idleUntil([&] { return counter_.paints > 0; }));
+  CRect expected(30, 30, 40, 40);
+  expected.bound(counter_.painted);
+  EXPECT_EQ(expected, CRect(30, 30, 40, 40)) << "what became invalid while covered";
+}
+
+TEST_F(X11FrameVisibility, ZeroSizedItPaintsNothing) {
+  ASSERT_TRUE(idleUntil([&] { return counter_.paints > 0; }));
+  frame_->setSize(CRect(0, 0, 0, 100));
+  EXPECT_FALSE(frame_->isShowing());
+  counter_.reset();
+  frame_->invalidRect(CRect(0, 0, 10, 10));
+  for (int i = 0; i < 3; ++i) idle();
+  EXPECT_EQ(counter_.paints, 0);
+  frame_->setSize(CRect(0, 0, 200, 100));
+  idle();
+  EXPECT_EQ(counter_.painted, CRect(0, 0, 200, 100));
+}
+
+}  // namespace
