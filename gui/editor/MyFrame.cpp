@@ -2,8 +2,9 @@
 
 #include "gui/toolkit/IPlatformFrame.h"
 
-MyFrame::MyFrame(const CRect& size, void* parent, VSTGUIEditorInterface* editor)
+MyFrame::MyFrame(const CRect& size, void* parent, VSTGUIEditorInterface* editor, double scale)
     : CFrame(size, editor) {
+  setScale(scale);
   open(parent);
 }
 

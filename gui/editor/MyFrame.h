@@ -7,7 +7,7 @@
 class MyFrame : public CFrame {
  public:
   // Opens the native window in `parent` right away.
-  MyFrame(const CRect& size, void* parent, VSTGUIEditorInterface* editor);
+  MyFrame(const CRect& size, void* parent, VSTGUIEditorInterface* editor, double scale = 1);
 
   CMouseEventResult platformOnMouseDown(CPoint& where, const CButtonState& buttons) override;
 

@@ -1,7 +1,10 @@
 #include "gui/editor/TemepleteEditor.h"
 
+#include <cmath>
+
 #include "base/ParameterRanges.h"
 #include "core/EditorModel.h"
+#include "gui/editor/EditorScale.h"
 #include "gui/editor/MyFrame.h"
 #include "gui/editor/ParentWindow.h"
 #include "gui/meters/BackPanel.h"
@@ -14,6 +17,7 @@
 #include "gui/toolkit/CBitmapCache.h"
 #include "gui/toolkit/CControl.h"
 #include "gui/toolkit/CKnob.h"
+#include "gui/toolkit/SystemScale.h"
 #include "meters/MeterEngine.h"
 #include "platform/AudioEffectX.h"
 #include "platform/MonotonicClock.h"
@@ -31,10 +35,54 @@ TemepleteEditor::TemepleteEditor(AudioEffectX* effect, EditorModel* model)
   // The window is rebuilt at every open: its bitmaps are decoded once.
   CBitmapCache::retain();
   background_ = new CBitmap(kBackgroundId);
+  // The desktop is asked when the host first asks for the size: a
+  // connection to the display per instance made is not free.
+  scale_ = editorscale::resolve(editorscale::storedChoice(), 0, 0);
+  setRectFor(kInitialHeight);
+}
+
+bool TemepleteEditor::getRect(vst::ERect** out) {
+  if (!desktopRead_ && frame == nullptr) updateScale(true);
+  return AEffGUIEditor::getRect(out);
+}
+
+void TemepleteEditor::setRectFor(int height) {
+  height_ = height;
   rect.top = 0;
   rect.left = 0;
-  rect.bottom = kInitialHeight;
-  rect.right = kWidth;
+  rect.right = static_cast<int16_t>(editorscale::deviceLength(kWidth, scale_));
+  rect.bottom = static_cast<int16_t>(editorscale::deviceLength(height, scale_));
+}
+
+void TemepleteEditor::updateScale(bool readDesktop) {
+  if (readDesktop) {
+    desktopScale_ = systemscale::current();
+    desktopRead_ = true;
+  }
+#ifdef _WIN32
+  // The Win32 window draws at 1 for now.
+  const double scale = 1;
+#else
+  const double scale = editorscale::resolve(editorscale::storedChoice(), hostScale_, desktopScale_);
+#endif
+  if (scale == scale_) return;
+  scale_ = scale;
+  setRectFor(height_);
+  if (frame == nullptr) return;
+  frame->setScale(scale_);
+  askHostToResize();
+}
+
+bool TemepleteEditor::setScaleFactor(float factor) {
+  if (!std::isfinite(factor) || factor <= 0) return false;
+  hostScale_ = factor;
+  updateScale(false);
+  return true;
+}
+
+void TemepleteEditor::chooseScale(int32_t percent) {
+  if (!editorscale::storeChoice(percent)) return;
+  updateScale(false);
 }
 
 TemepleteEditor::~TemepleteEditor() {
@@ -53,8 +101,10 @@ bool TemepleteEditor::open(void* parent) {
   parent_ = parent;
   if (background_ == nullptr || !background_->isLoaded() || parent == nullptr) return false;
 
-  const CRect size(rect.left, rect.top, rect.left + kWidth, rect.top + kInitialHeight);
-  auto* myFrame = new MyFrame(size, parent, this);
+  // The desktop's scale may have changed since the last window.
+  updateScale(true);
+  const CRect size(0, 0, kWidth, kInitialHeight);
+  auto* myFrame = new MyFrame(size, parent, this, scale_);
   if (!myFrame->isOpen()) {
     myFrame->forget();
     parent_ = nullptr;
@@ -254,12 +304,16 @@ void TemepleteEditor::layoutStrips(bool resize) {
 
 void TemepleteEditor::resizeHeight(int height) {
   if (frame == nullptr || height <= 0) return;
-  if (rect.bottom - rect.top == height) {
+  if (height_ == height) {
     if (frame->getHeight() != height) frame->setSize(frame->getWidth(), height);
     return;
   }
-  rect.bottom = static_cast<int16_t>(rect.top + height);
+  setRectFor(height);
   frame->setSize(frame->getWidth(), height);
+  askHostToResize();
+}
+
+void TemepleteEditor::askHostToResize() {
 #ifdef _WIN32
   ParentWindow::resize(frame, parent_, rect.right, rect.bottom);
   if (host_ != nullptr) host_->sizeWindow(rect.right, rect.bottom);

@@ -38,6 +38,8 @@ class TemepleteEditor : public CPresetSystemEditor {
   TemepleteEditor(AudioEffectX* effect, EditorModel* model);
   ~TemepleteEditor() override;
 
+  // Scaled to the window's device pixels.
+  bool getRect(vst::ERect** rect) override;
   bool open(void* parent) override;
   void close() override;
   void idle() override;
@@ -51,7 +53,16 @@ class TemepleteEditor : public CPresetSystemEditor {
 
   void selectMeter(float value);
   void layoutStrips(bool resize);
+  // In the frame's own pixels; the window is that times the scale.
   void resizeHeight(int height);
+
+  // The host's hint; answered true (the window follows while open).
+  bool setScaleFactor(float factor) override;
+  // The user's choice in percent (0 = Auto), kept for every instance.
+  void chooseScale(int32_t percent);
+  // Device pixels per pixel of the frame, as the sources say now.
+  double scale() const { return scale_; }
+  int logicalHeight() const { return height_; }
 
   // What the window shows; none before the first selection.
   std::optional<MeterType> currentMeter() const { return currentMeter_; }
@@ -67,6 +78,10 @@ class TemepleteEditor : public CPresetSystemEditor {
  private:
   EditorModel* model() const { return model_; }
   void applyDeferredParameters();
+  // Takes the scale the sources give now; resizes an open window.
+  void updateScale(bool readDesktop);
+  void setRectFor(int height);
+  void askHostToResize();
 
   CBitmap* background_ = nullptr;
   SharedPointer<CZTKMeterFULLPANEL> panels_[kMeterTypeCount];  // by MeterType
@@ -76,6 +91,11 @@ class TemepleteEditor : public CPresetSystemEditor {
   AudioEffectX* host_;
   EditorModel* model_;
   std::optional<MeterType> currentMeter_;
+  int height_ = kInitialHeight;
+  double scale_ = 1;
+  double hostScale_ = 0;
+  double desktopScale_ = 0;
+  bool desktopRead_ = false;
   int lastStripsShown_ = -1;
   int lastFiltersExpanded_ = -1;
   int lastLabelExpanded_ = -1;

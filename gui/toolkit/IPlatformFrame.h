@@ -9,12 +9,18 @@ class IPlatformTextEdit;
 class IPlatformTextEditCallback;
 struct PlatformTextEditDesc;
 
-// The native child window of a frame.
+// The native child window of a frame. Every rectangle and point that
+// crosses this interface or its callback is in the frame's own (logical)
+// pixels; a window drawn at a scale maps them to its device pixels itself.
 class IPlatformFrame {
  public:
   virtual ~IPlatformFrame() = default;
   virtual void invalidRect(const CRect& rect) = 0;
   virtual void setSize(const CRect& size) = 0;
+  // Device pixels per logical pixel; where a platform cannot scale yet the
+  // window stays at 1.
+  virtual void setScale(double scale) {}
+  virtual double getScale() const { return 1; }
   // HWND on Windows, the X11 Window id on Linux.
   virtual void* getNativeHandle() const = 0;
   virtual void takeFocus() = 0;
@@ -30,5 +36,6 @@ class IPlatformFrame {
   }
 
   // Null when the window cannot be created in `parent`.
-  static IPlatformFrame* create(IPlatformFrameCallback* callback, const CRect& size, void* parent);
+  static IPlatformFrame* create(IPlatformFrameCallback* callback, const CRect& size, void* parent,
+                                double scale);
 };

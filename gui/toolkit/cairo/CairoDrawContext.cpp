@@ -40,6 +40,11 @@ void CairoDrawContext::clipChanged() {
   cairo_clip(cr_.get());
 }
 
+void CairoDrawContext::scaleChanged() {
+  cairo_identity_matrix(cr_.get());
+  cairo_scale(cr_.get(), getScale(), getScale());
+}
+
 void CairoDrawContext::applyStroke() {
   cairo_set_line_width(cr_.get(), getLineWidth());
   cairo_set_line_cap(cr_.get(), CAIRO_LINE_CAP_BUTT);
@@ -88,7 +93,9 @@ void CairoDrawContext::deviceBitmap(IPlatformBitmap* bitmap, const CRect& rect,
   cairo_clip(cr_.get());
   cairo_set_source_surface(cr_.get(), image->getSurface(), rect.left - offset.x,
                            rect.top - offset.y);
-  cairo_pattern_set_filter(cairo_get_source(cr_.get()), CAIRO_FILTER_NEAREST);
+  // Artwork meets the device pixel for pixel only at scale 1.
+  cairo_pattern_set_filter(cairo_get_source(cr_.get()),
+                           getScale() == 1 ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
   cairo_paint_with_alpha(cr_.get(), static_cast<double>(alpha * getGlobalAlpha()));
   cairo_restore(cr_.get());
 }

@@ -22,7 +22,7 @@ class X11TextEdit;
 
 class X11Frame : public IPlatformFrame {
  public:
-  X11Frame(IPlatformFrameCallback* callback, const CRect& size);
+  X11Frame(IPlatformFrameCallback* callback, const CRect& size, double scale = 1);
   ~X11Frame() override;
   X11Frame(const X11Frame&) = delete;
   X11Frame& operator=(const X11Frame&) = delete;
@@ -31,6 +31,8 @@ class X11Frame : public IPlatformFrame {
 
   void invalidRect(const CRect& rect) override;
   void setSize(const CRect& size) override;
+  void setScale(double scale) override;
+  double getScale() const override { return scale_; }
   void* getNativeHandle() const override;
   void takeFocus() override;
   void processEvents() override;
@@ -50,6 +52,12 @@ class X11Frame : public IPlatformFrame {
 
  private:
   void handle(XEvent& event);
+  // The one place where device pixels and the frame's own meet.
+  CPoint toLogical(int x, int y) const { return CPoint(x / scale_, y / scale_); }
+  unsigned deviceLength(CCoord logical) const;
+  // The device pixels that cover `logical`, within the window.
+  CRect toDevice(const CRect& logical) const;
+  void resizeWindow();
   void makeBuffers();
   // Listens for the windows our window lies in being mapped and unmapped:
   // X tells a window nothing when an ancestor hides it.
@@ -64,6 +72,7 @@ class X11Frame : public IPlatformFrame {
 
   IPlatformFrameCallback* callback_;
   CRect size_;
+  double scale_ = 1;
   InvalidRegion invalid_;
   // Declared in the order that lets them go in reverse: input method,
   // surfaces, window, connection.
