@@ -1,6 +1,9 @@
 #include "gui/editor/TemepleteEditor.h"
 
 #include <cmath>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "base/ParameterRanges.h"
 #include "core/EditorModel.h"
@@ -17,6 +20,7 @@
 #include "gui/toolkit/CBitmapCache.h"
 #include "gui/toolkit/CControl.h"
 #include "gui/toolkit/CKnob.h"
+#include "gui/toolkit/IPlatformFrame.h"
 #include "gui/toolkit/SystemScale.h"
 #include "meters/MeterEngine.h"
 #include "platform/AudioEffectX.h"
@@ -80,6 +84,21 @@ bool TemepleteEditor::setScaleFactor(float factor) {
   return true;
 }
 
+bool TemepleteEditor::openScaleMenu(const CPoint& where) {
+  if (frame == nullptr || frame->getPlatformFrame() == nullptr) return false;
+  std::vector<std::string> items;
+  int checked = -1;
+  const int32_t current = editorscale::storedChoice();
+  for (const int32_t percent : editorscale::kChoices) {
+    if (percent == current) checked = static_cast<int>(items.size());
+    items.push_back(percent == 0 ? std::string("Auto") : std::to_string(percent) + " %");
+  }
+  return frame->getPlatformFrame()->popupMenu(where, items, checked, [this](int chosen) {
+    if (chosen >= 0 && chosen < static_cast<int>(std::size(editorscale::kChoices)))
+      chooseScale(editorscale::kChoices[chosen]);
+  });
+}
+
 void TemepleteEditor::chooseScale(int32_t percent) {
   if (!editorscale::storeChoice(percent)) return;
   updateScale(false);
@@ -111,6 +130,7 @@ bool TemepleteEditor::open(void* parent) {
     return false;
   }
   frame = myFrame;
+  myFrame->setBackgroundMenu([this](const CPoint& where) { openScaleMenu(where); });
   AEffGUIEditor::open(parent);
   frame->setBackground(background_);
   setKnobMode(kLinearMode);

@@ -60,6 +60,8 @@ class TemepleteEditor : public CPresetSystemEditor {
   bool setScaleFactor(float factor) override;
   // The user's choice in percent (0 = Auto), kept for every instance.
   void chooseScale(int32_t percent);
+  // The menu of sizes at `where` in the frame; false where there is none.
+  bool openScaleMenu(const CPoint& where);
   // Device pixels per pixel of the frame, as the sources say now.
   double scale() const { return scale_; }
   int logicalHeight() const { return height_; }

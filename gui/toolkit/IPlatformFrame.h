@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "gui/toolkit/CRect.h"
 
@@ -33,6 +36,14 @@ class IPlatformFrame {
   virtual IPlatformTextEdit* createTextEdit(IPlatformTextEditCallback* callback,
                                             const PlatformTextEditDesc& desc) {
     return nullptr;
+  }
+
+  // A menu of `items` opening at `where`, `checked` marked; `chosen` hears
+  // the index picked, or -1 when it closes without a choice. False where
+  // the platform has none (then `chosen` is never called).
+  virtual bool popupMenu(const CPoint& where, const std::vector<std::string>& items, int checked,
+                         std::function<void(int)> chosen) {
+    return false;
   }
 
   // Null when the window cannot be created in `parent`.

@@ -99,7 +99,7 @@ const char* EditorCommand::usage() {
          "                            (--shift-drag 100,50,100,10, --ctrl-click 160,6)\n"
          "  --type TEXT               type UTF-8 text into the focused window\n"
          "  --key NAME                Return, Escape, Tab, BackSpace, Delete, Left, Right,\n"
-         "                            Home or End\n"
+         "                            Up, Down, Home or End\n"
          "  --screenshot FILE.png\n"
          "  --param INDEX,VALUE       set a parameter as the host's automation would\n"
          "  --reopen                  close the editor and open it again\n"

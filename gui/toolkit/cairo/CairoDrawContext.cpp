@@ -91,11 +91,15 @@ void CairoDrawContext::deviceBitmap(IPlatformBitmap* bitmap, const CRect& rect,
   cairo_new_path(cr_.get());
   cairo_rectangle(cr_.get(), rect.left, rect.top, rect.getWidth(), rect.getHeight());
   cairo_clip(cr_.get());
-  cairo_set_source_surface(cr_.get(), image->getSurface(), rect.left - offset.x,
-                           rect.top - offset.y);
-  // Artwork meets the device pixel for pixel only at scale 1.
+  cairo_surface_t* source = image->surfaceFor(getScale());
+  double sx = 1;
+  double sy = 1;
+  cairo_surface_get_device_scale(source, &sx, &sy);
+  cairo_set_source_surface(cr_.get(), source, rect.left - offset.x, rect.top - offset.y);
+  // Pixel for pixel where the artwork is as fine as the screen; filtered
+  // where it must grow or shrink.
   cairo_pattern_set_filter(cairo_get_source(cr_.get()),
-                           getScale() == 1 ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
+                           getScale() == sx ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
   cairo_paint_with_alpha(cr_.get(), static_cast<double>(alpha * getGlobalAlpha()));
   cairo_restore(cr_.get());
 }

@@ -13,6 +13,7 @@
 #include "gui/toolkit/IPlatformFrameCallback.h"
 #include "gui/toolkit/Utf8Text.h"
 #include "gui/toolkit/cairo/CairoDrawContext.h"
+#include "gui/toolkit/cairo/X11PopupMenu.h"
 #include "gui/toolkit/cairo/X11TextEdit.h"
 #include "platform/AEffEditor.h"
 
@@ -162,6 +163,7 @@ bool X11Frame::isShowing() const {
 }
 
 X11Frame::~X11Frame() {
+  popup_.reset();
   if (textEdit_ != nullptr) textEdit_->detach();
   if (destroyed_) window_.release();
 }
@@ -241,6 +243,17 @@ void X11Frame::handle(XEvent& event) {
       return;
     }
     default: break;
+  }
+  if (popup_ != nullptr && event.xany.window == popup_->window()) {
+    int chosen = -1;
+    if (popup_->handle(event, &chosen)) {
+      // The menu goes before its choice is acted on (which may resize us).
+      popup_.reset();
+      auto told = std::move(popupChosen_);
+      popupChosen_ = nullptr;
+      if (told) told(chosen);
+    }
+    return;
   }
   if (event.xany.window != window_.get()) return;
   // A message window is modal: the editor takes no input meanwhile.
@@ -439,6 +452,20 @@ IPlatformTextEdit* X11Frame::createTextEdit(IPlatformTextEditCallback* callback,
     XSetICFocus(inputContext_.get());
   }
   return textEdit_;
+}
+
+bool X11Frame::popupMenu(const CPoint& where, const std::vector<std::string>& items, int checked,
+                         std::function<void(int)> chosen) {
+  if (display_ == nullptr || destroyed_ || popup_ != nullptr || items.empty()) return false;
+  popup_ = std::make_unique<X11PopupMenu>(
+      display_.get(), window_.get(), static_cast<int>(std::lround(where.x * scale_)),
+      static_cast<int>(std::lround(where.y * scale_)), items, checked, scale_);
+  if (popup_->window() == 0) {
+    popup_.reset();
+    return false;
+  }
+  popupChosen_ = std::move(chosen);
+  return true;
 }
 
 void X11Frame::textEditClosed(X11TextEdit* edit) {

@@ -4,6 +4,9 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "gui/toolkit/DoubleClickDetector.h"
@@ -19,11 +22,12 @@
 // fully covered or of no size, it paints nothing and keeps what became
 // invalid for when it is exposed again.
 class X11TextEdit;
+class X11PopupMenu;
 
 class X11Frame : public IPlatformFrame {
  public:
   X11Frame(IPlatformFrameCallback* callback, const CRect& size, double scale = 1);
-  ~X11Frame() override;
+  ~X11Frame() override;  // closes an open menu without a choice
   X11Frame(const X11Frame&) = delete;
   X11Frame& operator=(const X11Frame&) = delete;
 
@@ -39,6 +43,9 @@ class X11Frame : public IPlatformFrame {
   void paintInvalid() override;
   IPlatformTextEdit* createTextEdit(IPlatformTextEditCallback* callback,
                                     const PlatformTextEditDesc& desc) override;
+  bool popupMenu(const CPoint& where, const std::vector<std::string>& items, int checked,
+                 std::function<void(int)> chosen) override;
+  X11PopupMenu* getPopupMenu() const { return popup_.get(); }
   // The open field tells the frame that it is gone.
   void textEditClosed(X11TextEdit* edit);
   X11TextEdit* getTextEdit() const { return textEdit_; }
@@ -94,4 +101,6 @@ class X11Frame : public IPlatformFrame {
   bool inputMethodTried_ = false;
   X11InputMethod inputMethod_;
   X11InputContext inputContext_;
+  std::unique_ptr<X11PopupMenu> popup_;
+  std::function<void(int)> popupChosen_;
 };

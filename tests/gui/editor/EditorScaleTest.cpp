@@ -20,9 +20,9 @@ TEST(EditorScaleSources, TheUserFirstThenTheHostThenTheDesktopThen1) {
     int32_t user;
     double host, desktop, expected;
   } rows[] = {
-      {0, 0, 0, 1},         {150, 2, 2.5, 1.5},   {0, 2, 2.5, 2},      {0, 0, 1.25, 1.25},
-      {0, 1.3, 0, 1.3},     {0, 4, 0, 3},         {0, 0.5, 0, 1},      {0, -2, 1.75, 1.75},
-      {0, nan, 2, 2},       {130, 0, 0, 1},       {300, 0, 0, 3},      {100, 2, 2, 1},
+      {0, 0, 0, 1},     {150, 2, 2.5, 1.5}, {0, 2, 2.5, 2}, {0, 0, 1.25, 1.25},
+      {0, 1.3, 0, 1.3}, {0, 4, 0, 3},       {0, 0.5, 0, 1}, {0, -2, 1.75, 1.75},
+      {0, nan, 2, 2},   {130, 0, 0, 1},     {300, 0, 0, 3}, {100, 2, 2, 1},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(testing::Message() << row.user << " " << row.host << " " << row.desktop);
