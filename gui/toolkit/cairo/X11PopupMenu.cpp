@@ -31,8 +31,8 @@ X11PopupMenu::X11PopupMenu(Display* display, Window over, int x, int y,
     CairoDrawContext measure(scratch.get());
     measure.setFont(kNormalFont);
     for (const std::string& item : items_)
-      width_ = std::max(width_, static_cast<int>(std::ceil(measure.getStringWidth(item.c_str()))) +
-                                    40);
+      width_ =
+          std::max(width_, static_cast<int>(std::ceil(measure.getStringWidth(item.c_str()))) + 40);
   }
   deviceWidth_ = static_cast<int>(std::lround(width_ * scale_));
   deviceHeight_ = static_cast<int>(
@@ -53,11 +53,11 @@ X11PopupMenu::X11PopupMenu(Display* display, Window over, int x, int y,
   attributes.save_under = True;
   attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
                           KeyPressMask | LeaveWindowMask;
-  window_ = X11Window(display_,
-                      XCreateWindow(display_, root, rx, ry, static_cast<unsigned>(deviceWidth_),
-                                    static_cast<unsigned>(deviceHeight_), 0, CopyFromParent,
-                                    InputOutput, CopyFromParent,
-                                    CWOverrideRedirect | CWSaveUnder | CWEventMask, &attributes));
+  window_ = X11Window(
+      display_,
+      XCreateWindow(display_, root, rx, ry, static_cast<unsigned>(deviceWidth_),
+                    static_cast<unsigned>(deviceHeight_), 0, CopyFromParent, InputOutput,
+                    CopyFromParent, CWOverrideRedirect | CWSaveUnder | CWEventMask, &attributes));
   if (window_.get() == 0) return;
   XMapRaised(display_, window_.get());
   XSync(display_, False);
