@@ -164,11 +164,11 @@ TEST_P(ScaledEditor, TheNeedlesShowTheAnglesTheyShowAt1) {
     e.play(1.0, 120);
     const Image full = e.shoot(name + "-full");
     for (int ch = 0; ch < 2; ++ch) {
-      const CRect view(origin[ch] * at, 18 * at, (origin[ch] + g.width) * at,
-                       (18 + g.height) * at);
+      const CRect view(origin[ch] * at, 18 * at, (origin[ch] + g.width) * at, (18 + g.height) * at);
       // The needle runs through the pivot pixel's centre; device pixel
       // centres lie half a device pixel in.
-      const CPoint pivot((origin[ch] + g.pivotX + 0.5) * at - 0.5, (18 + g.pivotY + 0.5) * at - 0.5);
+      const CPoint pivot((origin[ch] + g.pivotX + 0.5) * at - 0.5,
+                         (18 + g.pivotY + 0.5) * at - 0.5);
       const NeedleFind n = findNeedle(shown, {&rest, &full}, view, pivot);
       EXPECT_GT(n.pixels, 40 * at) << "channel " << ch << " at " << at;
       degrees[pass][ch] = n.degrees;
