@@ -11,6 +11,7 @@
 #include "gui/editor/MyFrame.h"
 #include "gui/editor/ParentWindow.h"
 #include "gui/meters/BackPanel.h"
+#include "gui/meters/CZTKMeter2.h"
 #include "gui/meters/CZTKPPMMeterFULLPANEL.h"
 #include "gui/meters/CZTKRMSMeterFULLPANEL.h"
 #include "gui/meters/CZTKVUMeterFULLPANEL.h"
@@ -74,7 +75,17 @@ void TemepleteEditor::updateScale(bool readDesktop) {
   setRectFor(height_);
   if (frame == nullptr) return;
   frame->setScale(scale_);
+  tellMetersTheScale();
   askHostToResize();
+}
+
+void TemepleteEditor::tellMetersTheScale() {
+  // How far a needle must move to show is counted in device pixels.
+  for (auto& p : panels_) {
+    if (!p) continue;
+    for (CZTKMeter2* m : {p->getLeftMeter(), p->getRightMeter()})
+      if (m != nullptr) m->setDrawScale(scale_);
+  }
 }
 
 bool TemepleteEditor::setScaleFactor(float factor) {
@@ -149,6 +160,7 @@ bool TemepleteEditor::open(void* parent) {
   panels_[2] = makeOwned<CZTKPPMMeterFULLPANEL>(this, t);
   // A panel that cannot build stays empty and is skipped where it is used.
   for (auto& p : panels_) p->open(frame);
+  tellMetersTheScale();
   if (t != nullptr) selectMeter(t->getParameter(params::kMeter));
 
   filters_ = std::make_unique<StripFiltersSafeEditor>(this, t);

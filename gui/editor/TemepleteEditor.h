@@ -84,6 +84,7 @@ class TemepleteEditor : public CPresetSystemEditor {
   void updateScale(bool readDesktop);
   void setRectFor(int height);
   void askHostToResize();
+  void tellMetersTheScale();
 
   CBitmap* background_ = nullptr;
   SharedPointer<CZTKMeterFULLPANEL> panels_[kMeterTypeCount];  // by MeterType

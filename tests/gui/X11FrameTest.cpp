@@ -152,6 +152,8 @@ class X11FrameScale : public X11FrameVisibility, public ::testing::WithParamInte
     frame_->setScale(GetParam());
   }
   void windowSize(int* w, int* h) {
+    // The frame's requests travel on its own connection.
+    XSync(frame_->getDisplay(), False);
     XWindowAttributes a{};
     ASSERT_NE(
         0, XGetWindowAttributes(

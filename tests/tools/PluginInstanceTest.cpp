@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -9,6 +10,7 @@
 #include "tests/tools/TestFiles.h"
 #include "tools/host/OfflineRenderer.h"
 #include "tools/host/PluginInstance.h"
+#include "tools/host/RealtimePlayer.h"
 
 namespace {
 
@@ -340,6 +342,45 @@ TEST_F(EchoInstance, AudioThreadCallsAreRecordedSafely) {
   audio.join();
   EXPECT_EQ(plugin_->callCount(vst::audioMasterPinConnected), 4u * 4096u / 32u);
   EXPECT_LE(seen, 4u * 4096u / 32u);
+}
+
+TEST(RealtimePlayerLoop, CopiesTheSourceOnAroundItsEnd) {
+  vsthost::AudioBuffer mono;
+  mono.channels = {{0, 1, 2, 3, 4}};
+  std::vector<std::vector<float>> pins(2, std::vector<float>(7));
+  EXPECT_EQ(vsthost::RealtimePlayer::fillLooped(mono, 3, 7, pins), 0u);
+  for (const auto& pin : pins) EXPECT_EQ(pin, (std::vector<float>{3, 4, 0, 1, 2, 3, 4}));
+  // Stereo feeds a pin each; a pin beyond the source's channels gets silence.
+  vsthost::AudioBuffer stereo;
+  stereo.channels = {{1, 2}, {-1, -2}};
+  std::vector<std::vector<float>> three(3, std::vector<float>(3, 9.0f));
+  EXPECT_EQ(vsthost::RealtimePlayer::fillLooped(stereo, 1, 3, three), 0u);
+  EXPECT_EQ(three[0], (std::vector<float>{2, 1, 2}));
+  EXPECT_EQ(three[1], (std::vector<float>{-2, -1, -2}));
+  EXPECT_EQ(three[2], (std::vector<float>{0, 0, 0}));
+}
+
+TEST_F(EchoInstance, RealtimePlayerProcessesBlocksOnItsThreadUntilStopped) {
+  plugin_->open(48000.0f, 64);
+  plugin_->resume();
+  plugin_->clearRecords();
+  vsthost::AudioBuffer source = ramp(100, 2);
+  source.sampleRate = 48000.0;
+  vsthost::RealtimePlayer player(*plugin_, source, 64);
+  ASSERT_TRUE(player.start());
+  EXPECT_FALSE(player.start()) << "already playing";
+  for (int i = 0; i < 500 && player.blocks() < 3; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  player.stop();
+  const uint64_t blocks = player.blocks();
+  EXPECT_GE(blocks, 3u);
+  // Every block reached the effect, and none after the stop.
+  EXPECT_EQ(plugin_->callCount(vst::audioMasterPinConnected), 4u * blocks);
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(player.blocks(), blocks);
+
+  vsthost::RealtimePlayer nothing(*plugin_, vsthost::AudioBuffer(), 64);
+  EXPECT_FALSE(nothing.start());
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
+#include <vector>
 
 #include "tools/host/SignalGenerator.h"
 
@@ -50,6 +52,34 @@ TEST(SignalGenerator, SilenceIsSilent) {
   vsthost::AudioBuffer a = g.render(44100.0, 1);
   ASSERT_EQ(a.frames(), 441u);
   EXPECT_EQ(peak(a.channels[0]), 0.0f);
+}
+
+TEST(SignalGenerator, BurstsAreNotesOfTheToneAtChangingLevelsThatDieAway) {
+  SignalGenerator g;
+  ASSERT_TRUE(g.parse("bursts:1000:-6:2", nullptr));
+  EXPECT_EQ(g.kind(), SignalGenerator::Kind::Bursts);
+  vsthost::AudioBuffer a = g.render(48000.0, 2);
+  ASSERT_EQ(a.frames(), 96000u);
+  EXPECT_EQ(a.channels[0], a.channels[1]);
+  EXPECT_NEAR(peak(a.channels[0]), std::pow(10.0, -6.0 / 20.0), 1e-3);
+  const size_t note = static_cast<size_t>(SignalGenerator::kBurstSeconds * 48000.0);
+  const size_t tenMs = 480;
+  auto level = [&](size_t from) {
+    return peak(
+        std::vector<float>(a.channels[0].begin() + static_cast<std::ptrdiff_t>(from),
+                           a.channels[0].begin() + static_cast<std::ptrdiff_t>(from + tenMs)));
+  };
+  float lowest = 1.0f;
+  float highest = 0.0f;
+  for (size_t n = 0; n + 1 < a.frames() / note; ++n) {
+    const float start = level(n * note);
+    const float end = level((n + 1) * note - tenMs);
+    EXPECT_LT(end, start * 0.8f) << "note " << n << " dies away";
+    lowest = std::fmin(lowest, start);
+    highest = std::fmax(highest, start);
+  }
+  // Loud and quiet notes: the needles have somewhere to go.
+  EXPECT_GT(highest / lowest, 4.0f);
 }
 
 TEST(SignalGenerator, RejectsMalformedSignals) {

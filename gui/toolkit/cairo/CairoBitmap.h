@@ -6,8 +6,8 @@
 #include "gui/toolkit/IPlatformBitmap.h"
 #include "gui/toolkit/cairo/CairoHandles.h"
 
-// A decoded PNG as a cairo image surface (premultiplied ARGB), with its
-// twice-as-fine version where there is one.
+// A decoded PNG as a cairo image surface (premultiplied ARGB, or RGB when
+// every pixel is opaque), with its twice-as-fine version where there is one.
 class CairoBitmap : public IPlatformBitmap {
  public:
   explicit CairoBitmap(CairoSurface surface) : surface_(std::move(surface)) {}

@@ -62,8 +62,8 @@ X11PopupMenu::X11PopupMenu(Display* display, Window over, int x, int y,
   XMapRaised(display_, window_.get());
   XSync(display_, False);
   const unsigned int pointerEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
-  grabbed_ = XGrabPointer(display_, window_.get(), False, pointerEvents, GrabModeAsync,
-                          GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
+  XGrabPointer(display_, window_.get(), False, pointerEvents, GrabModeAsync, GrabModeAsync, None,
+               None, CurrentTime);
   XGrabKeyboard(display_, window_.get(), False, GrabModeAsync, GrabModeAsync, CurrentTime);
   XFlush(display_);
 }

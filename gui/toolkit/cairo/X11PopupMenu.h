@@ -45,7 +45,6 @@ class X11PopupMenu {
   int deviceWidth_ = 0;
   int deviceHeight_ = 0;
   int selected_ = -1;
-  bool grabbed_ = false;
   // A release chooses only once the pointer has been over the items: the
   // release of the press that opened the menu does not.
   bool armed_ = false;

@@ -17,6 +17,7 @@
 #include "tests/gui/TestDisplay.h"
 #include "tools/host/EditorCommand.h"
 #include "tools/host/EditorSession.h"
+#include "tools/host/HostTool.h"
 #include "tools/host/PluginInstance.h"
 #include "tools/host/PluginModule.h"
 
@@ -339,6 +340,29 @@ TEST_F(EditorPlugin, MusicPlayingMovesTheNeedlesAtEveryIdleRate) {
     const std::vector<uint8_t> first = readFile(a);
     ASSERT_FALSE(first.empty());
     EXPECT_NE(first, readFile(b)) << "the needles stood still at " << hz << " Hz";
+  }
+}
+
+TEST_F(EditorPlugin, PlayingAndIdleOptionsAreChecked) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* complaint;
+  };
+  const Case cases[] = {
+      {{"--idle-hz", "0"}, "bad --idle-hz"},
+      {{"--idle-hz", "2000"}, "bad --idle-hz"},
+      {{"--block", "0"}, "bad --block"},
+      {{"--block", "64.5"}, "bad --block"},
+      {{"--play", "square:1000:-6:1"}, "bad --play"},
+      {{"--play", "sine:1000:-6:1", "--play-file", "x.wav"}, "bad --play-file"},
+      {{"--no-editor", "--click", "1,1"}, "bad editor action"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args{MORVANE_PLUGIN_PATH};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    std::string out;
+    EXPECT_EQ(vsthost::HostTool::kUsage, runEditor(args, &out)) << c.complaint;
+    EXPECT_NE(std::string::npos, out.find(c.complaint)) << out;
   }
 }
 
