@@ -2,7 +2,11 @@
 // asks: the window for every strip layout, the needles at the angles they
 // show at 1, input landing on the control under the pointer, and the size
 // menu on the editor's background.
+// Google Test before Xlib, whose None macro it would trip over.
 #include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -189,6 +193,18 @@ TEST_P(ScaledEditor, ClicksDragsWheelAndTypingLandOnTheirControls) {
   EXPECT_EQ(0.5f, e.last(params::kMeter));
   e.session->click(at(205), at(155));
   EXPECT_EQ(0.0f, e.last(params::kMeter));
+  // Its middle opens the VU meter's back panel, whose reference knob takes
+  // a drag: 40 pixels right is a fifth of its 200-pixel range. A click on
+  // the panel's bare background closes it (the strips below take clicks
+  // only then).
+  const int32_t knob = 84;
+  e.session->click(at(270), at(155));
+  e.plugin->setParameter(knob, 0.3f);
+  e.session->idleFor(50);
+  e.session->drag(at(126), at(55), at(166), at(55));
+  EXPECT_NEAR(0.5f, e.plugin->getParameter(knob), 0.011f);
+  e.session->click(at(315), at(118));
+  e.session->idleFor(50);
 
   // Both strips open, as the strips' own runs have them.
   for (int32_t i : {params::kProcess, params::kStrips, params::kShowFlt, params::kShowLbl})
@@ -259,6 +275,44 @@ TEST_F(ScaleMenu, ARightClickOnTheBackgroundChoosesASizeForEveryInstance) {
   e.session->idleFor(60);
   EXPECT_EQ(std::make_pair(1172, 390), e.lastRequest());
   EXPECT_EQ(std::make_pair(1172, 390), e.windowSize());
+}
+
+// The desktop's scale where the host gives none: Xft.dpi from the display's
+// resources (as `xrdb -merge` sets them), else GDK_SCALE.
+using ScaleSources = ScaledEditor;
+
+TEST_F(ScaleSources, WithoutAHintTheDesktopsScaleSizesTheWindow) {
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_NE(nullptr, display);
+  const Atom resources = XInternAtom(display, "RESOURCE_MANAGER", False);
+  auto setResources = [&](const std::string& text) {
+    XChangeProperty(display, DefaultRootWindow(display), resources, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(text.c_str()),
+                    static_cast<int>(text.size()));
+    XSync(display, False);
+  };
+  setResources("Xft.antialias:\t1\nXft.dpi:\t144\n");
+  {
+    ScaledInstance e(0);
+    EXPECT_EQ(std::make_pair(879, 293), e.windowSize());
+  }
+  {
+    ScaledInstance e(2.0);
+    EXPECT_EQ(std::make_pair(1172, 390), e.windowSize()) << "the host's hint comes first";
+  }
+  XDeleteProperty(display, DefaultRootWindow(display), resources);
+  XSync(display, False);
+  setenv("GDK_SCALE", "2", 1);
+  {
+    ScaledInstance e(0);
+    EXPECT_EQ(std::make_pair(1172, 390), e.windowSize());
+  }
+  unsetenv("GDK_SCALE");
+  {
+    ScaledInstance e(0);
+    EXPECT_EQ(std::make_pair(586, 195), e.windowSize());
+  }
+  XCloseDisplay(display);
 }
 
 }  // namespace
