@@ -21,8 +21,9 @@ CairoSurface gradient(int w, int h, int step) {
   const int stride = cairo_image_surface_get_stride(s.get());
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      reinterpret_cast<uint32_t*>(data + y * stride)[x] =
-          0xff000000u | (static_cast<uint32_t>(x * step) << 16) | (static_cast<uint32_t>(y * step) << 8);
+      reinterpret_cast<uint32_t*>(data + y * stride)[x] = 0xff000000u |
+                                                          (static_cast<uint32_t>(x * step) << 16) |
+                                                          (static_cast<uint32_t>(y * step) << 8);
   cairo_surface_mark_dirty(s.get());
   return s;
 }
@@ -67,8 +68,8 @@ TEST(ScaledDrawing, ABitmapAtScale2ComesFromItsFinerVersionPixelForPixel) {
   }
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 6; ++x)
-      EXPECT_EQ(pixel(t.surface.get(), x, y), (static_cast<uint32_t>((x + 2) * 3) << 16) |
-                                                  (static_cast<uint32_t>(y * 3) << 8))
+      EXPECT_EQ(pixel(t.surface.get(), x, y),
+                (static_cast<uint32_t>((x + 2) * 3) << 16) | (static_cast<uint32_t>(y * 3) << 8))
           << x << "," << y;
   // Clipped to the rectangle.
   EXPECT_EQ(0u, pixel(t.surface.get(), 6, 0));
