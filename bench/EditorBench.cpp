@@ -51,16 +51,25 @@ class Signal {
   long n_ = 0;
 };
 
+// The host's scale factor, as hosts pass it before opening the editor.
+void hintScale(Templete* effect, double scale) {
+  effect->dispatcher(vst::effVendorSpecific, 0x50726553, 0x41654373, nullptr,
+                     static_cast<float>(scale));
+}
+
+int scaled(int pixels, double scale) { return static_cast<int>(std::lround(pixels * scale)); }
+
 struct OpenEditor {
-  OpenEditor() {
+  explicit OpenEditor(double scale = 1) {
     if (std::getenv("DISPLAY") == nullptr) TestDisplay::start();
     effect = std::make_unique<Templete>(host);
     effect->setEditor(new TemepleteEditor(effect.get(), effect.get()));
+    hintScale(effect.get(), scale);
     effect->dispatcher(vst::effSetSampleRate, 0, 0, nullptr, 44100.0f);
     effect->dispatcher(vst::effMainsChanged, 0, 1, nullptr, 0.0f);
     effect->setParameter(0, 1.0f);   // Process
     effect->setParameter(15, 1.0f);  // label strip expanded, idling
-    parent = std::make_unique<TestParentWindow>(586, 261);
+    parent = std::make_unique<TestParentWindow>(scaled(586, scale), scaled(261, scale));
     ok = parent->isValid() &&
          effect->dispatcher(vst::effEditOpen, 0, 0, parent->handle(), 0.0f) == 1;
   }
@@ -75,9 +84,10 @@ struct OpenEditor {
   bool ok = false;
 };
 
-// One animation frame: a block arrives, the host idles the editor.
+// One animation frame: a block arrives, the host idles the editor, drawn
+// at 100 % or 200 %.
 void BM_EditorIdleFrame(benchmark::State& state) {
-  OpenEditor e;
+  OpenEditor e(static_cast<double>(state.range(1)) / 100.0);
   if (!e.ok) {
     state.SkipWithError("no display for the editor");
     return;
@@ -104,8 +114,8 @@ void BM_EditorIdleFrame(benchmark::State& state) {
   state.counters["core_share_at_60fps_pct"] = frame * 60.0 * 100.0;
 }
 BENCHMARK(BM_EditorIdleFrame)
-    ->ArgName("meter")
-    ->DenseRange(0, 2)
+    ->ArgNames({"meter", "scale_pct"})
+    ->ArgsProduct({{0, 1, 2}, {100, 200}})
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
 
@@ -113,9 +123,11 @@ BENCHMARK(BM_EditorIdleFrame)
 // waits for when it closes it.
 void BM_EditorOpenClose(benchmark::State& state) {
   if (std::getenv("DISPLAY") == nullptr) TestDisplay::start();
+  const double scale = static_cast<double>(state.range(0)) / 100.0;
   auto effect = std::make_unique<Templete>(host);
   effect->setEditor(new TemepleteEditor(effect.get(), effect.get()));
-  TestParentWindow parent(586, 195);
+  hintScale(effect.get(), scale);
+  TestParentWindow parent(scaled(586, scale), scaled(195, scale));
   for (auto _ : state) {
     if (effect->dispatcher(vst::effEditOpen, 0, 0, parent.handle(), 0.0f) != 1) {
       state.SkipWithError("the editor did not open");
@@ -125,7 +137,12 @@ void BM_EditorOpenClose(benchmark::State& state) {
     effect->dispatcher(vst::effEditClose, 0, 0, nullptr, 0.0f);
   }
 }
-BENCHMARK(BM_EditorOpenClose)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EditorOpenClose)
+    ->ArgName("scale_pct")
+    ->Arg(100)
+    ->Arg(200)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // One second as a host runs it: the audio thread delivers 512-frame blocks
 // in real time while the host idles the editor `rate` times a second.

@@ -42,8 +42,8 @@ RULES = {
                    "gui/toolkit", "gui/controls", "gui/laws"],
     "gui/strips": ["base", "core/EditorModel", "gui/toolkit", "gui/fonts", "gui/controls"],
     "gui/editor/MyFrame": ["gui/toolkit"],
-    "gui/editor": ["base", "platform/AudioEffectX", "platform/MonotonicClock", "meters/MeterEngine",
-                   "core/EditorModel", "gui/presets", "gui/toolkit", "gui/meters", "gui/strips"],
+    "gui/editor": ["base", "platform/AudioEffectX", "platform/MonotonicClock", "platform/Registry",
+                   "meters/MeterEngine", "core/EditorModel", "gui/presets", "gui/toolkit", "gui/meters", "gui/strips"],
     "plugin": ["platform", "core", "gui/editor"],
     # The LV2 glue is the plug-in module too.
     "lv2": ["base", "platform", "core", "gui/editor"],

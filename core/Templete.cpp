@@ -511,6 +511,14 @@ int32_t Templete::canDo(char* text) {
   return 0;
 }
 
+intptr_t Templete::vendorSpecific(int32_t index, intptr_t value, void* ptr, float opt) {
+  constexpr int32_t kPreS = 0x50726553;
+  constexpr intptr_t kAeCs = 0x41654373;
+  if (index == kPreS && value == kAeCs)
+    return editor_ != nullptr && editor_->setScaleFactor(opt) ? 1 : 0;
+  return 0;
+}
+
 bool Templete::getInputProperties(int32_t index, vst::VstPinProperties* props) {
   if (props == nullptr || index < 0 || index > 1) return false;
   std::snprintf(props->label, sizeof props->label, "%s %1d In", kProductName, index + 1);

@@ -52,6 +52,8 @@ class Templete : public CPresetSystemEffect, public MeterOwner, public EditorMod
   bool getProductString(char* text) override;
   int32_t getVendorVersion() override { return 3040; }
   int32_t canDo(char* text) override;
+  // Hosts pass the editor's scale factor here ('PreS', 'AeCs', factor in opt).
+  intptr_t vendorSpecific(int32_t index, intptr_t value, void* ptr, float opt) override;
   vst::PlugCategory getPlugCategory() override { return vst::kPlugCategMastering; }
   bool getInputProperties(int32_t index, vst::VstPinProperties* props) override;
   bool getOutputProperties(int32_t index, vst::VstPinProperties* props) override;

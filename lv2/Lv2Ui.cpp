@@ -41,12 +41,12 @@ const void* featureData(const LV2_Feature* const* features, const char* uri) {
   return f != nullptr ? f->data : nullptr;
 }
 
-// ui:scaleFactor from the host's options; 1 when it gives none.
+// ui:scaleFactor from the host's options; 0 when it gives none.
 float hostScale(const LV2_Feature* const* features) {
   const auto* map = static_cast<const LV2_URID_Map*>(featureData(features, LV2_URID__map));
   const auto* options =
       static_cast<const LV2_Options_Option*>(featureData(features, LV2_OPTIONS__options));
-  if (map == nullptr || map->map == nullptr || options == nullptr) return 1.0f;
+  if (map == nullptr || map->map == nullptr || options == nullptr) return 0.0f;
   const LV2_URID key = map->map(map->handle, LV2_UI__scaleFactor);
   const LV2_URID floatType = map->map(map->handle, LV2_ATOM__Float);
   for (const LV2_Options_Option* o = options; o->key != 0; ++o) {
@@ -56,7 +56,7 @@ float hostScale(const LV2_Feature* const* features) {
     std::memcpy(&scale, o->value, sizeof scale);
     if (scale > 0.0f && scale <= 16.0f) return scale;
   }
-  return 1.0f;
+  return 0.0f;
 }
 
 struct Lv2Ui {
@@ -130,6 +130,7 @@ LV2UI_Handle instantiate(const LV2UI_Descriptor*, const char* pluginUri, const c
         ui->touch.touch(ui->touch.handle, static_cast<uint32_t>(index), begins);
     });
   }
+  // Without a hint the desktop's scale or the user's choice applies.
   editor->setHostScale(hostScale(features));
 
   if (!editor->open(parent->data)) {

@@ -35,6 +35,9 @@ class AEffEditor {
   virtual bool onKeyDown(VstKeyCode& key) { return false; }
   virtual bool onKeyUp(VstKeyCode& key) { return false; }
   virtual bool setKnobMode(int32_t mode) { return false; }
+  // The host's scale factor for the window (1 = 100 %); false when the
+  // editor does not scale.
+  virtual bool setScaleFactor(float factor) { return false; }
 
   // Every parameter change of the effect reaches the editor, open or not.
   virtual void setParameter(int32_t index, float value) {}

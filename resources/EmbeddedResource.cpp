@@ -12,7 +12,8 @@ EmbeddedResource::Blob EmbeddedResource::find(int id, Type type) {
           GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
           reinterpret_cast<LPCWSTR>(&anchor), &module))
     return {nullptr, 0};
-  HRSRC info = FindResourceW(module, MAKEINTRESOURCEW(id), type == kPng ? L"PNG" : RT_FONT);
+  const wchar_t* kind = type == kPng ? L"PNG" : type == kPng2x ? L"PNG2X" : RT_FONT;
+  HRSRC info = FindResourceW(module, MAKEINTRESOURCEW(id), kind);
   if (!info) return {nullptr, 0};
   HGLOBAL handle = LoadResource(module, info);
   const void* data = handle ? LockResource(handle) : nullptr;

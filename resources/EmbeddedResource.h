@@ -8,8 +8,9 @@
 class EmbeddedResource {
  public:
   enum Type {
-    kPng,   // resource type "PNG"
-    kFont,  // RT_FONT
+    kPng,    // resource type "PNG"
+    kFont,   // RT_FONT
+    kPng2x,  // resource type "PNG2X": the same bitmap at twice the resolution
   };
 
   struct Blob {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "gui/toolkit/CFrame.h"
 
 // The editor's frame: a click anywhere first gives the keyboard focus to
@@ -7,10 +9,16 @@
 class MyFrame : public CFrame {
  public:
   // Opens the native window in `parent` right away.
-  MyFrame(const CRect& size, void* parent, VSTGUIEditorInterface* editor);
+  MyFrame(const CRect& size, void* parent, VSTGUIEditorInterface* editor, double scale = 1);
 
   CMouseEventResult platformOnMouseDown(CPoint& where, const CButtonState& buttons) override;
+  // Called with the point of a right press that no view took: the editor's
+  // own menu opens there.
+  void setBackgroundMenu(std::function<void(const CPoint&)> open) {
+    backgroundMenu_ = std::move(open);
+  }
 
  private:
   int takeFocusOnClick_ = 1;
+  std::function<void(const CPoint&)> backgroundMenu_;
 };

@@ -1,10 +1,17 @@
 #include "gui/editor/TemepleteEditor.h"
 
+#include <cmath>
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "base/ParameterRanges.h"
 #include "core/EditorModel.h"
+#include "gui/editor/EditorScale.h"
 #include "gui/editor/MyFrame.h"
 #include "gui/editor/ParentWindow.h"
 #include "gui/meters/BackPanel.h"
+#include "gui/meters/CZTKMeter2.h"
 #include "gui/meters/CZTKPPMMeterFULLPANEL.h"
 #include "gui/meters/CZTKRMSMeterFULLPANEL.h"
 #include "gui/meters/CZTKVUMeterFULLPANEL.h"
@@ -15,6 +22,7 @@
 #include "gui/toolkit/CControl.h"
 #include "gui/toolkit/CKnob.h"
 #include "gui/toolkit/IPlatformFrame.h"
+#include "gui/toolkit/SystemScale.h"
 #include "meters/MeterEngine.h"
 #include "platform/AudioEffectX.h"
 #include "platform/MonotonicClock.h"
@@ -32,10 +40,83 @@ TemepleteEditor::TemepleteEditor(AudioEffectX* effect, EditorModel* model)
   // The window is rebuilt at every open: its bitmaps are decoded once.
   CBitmapCache::retain();
   background_ = new CBitmap(kBackgroundId);
+  // The desktop is asked when the host first asks for the size: a
+  // connection to the display per instance made is not free.
+  scale_ = editorscale::resolve(editorscale::storedChoice(), 0, 0);
+  setRectFor(kInitialHeight);
+}
+
+bool TemepleteEditor::getRect(vst::ERect** out) {
+  if (!desktopRead_ && frame == nullptr) updateScale(true);
+  return AEffGUIEditor::getRect(out);
+}
+
+void TemepleteEditor::setRectFor(int height) {
+  height_ = height;
   rect.top = 0;
   rect.left = 0;
-  rect.bottom = kInitialHeight;
-  rect.right = kWidth;
+  rect.right = static_cast<int16_t>(editorscale::deviceLength(kWidth, scale_));
+  rect.bottom = static_cast<int16_t>(editorscale::deviceLength(height, scale_));
+}
+
+void TemepleteEditor::updateScale(bool readDesktop) {
+  if (readDesktop) {
+    desktopScale_ = systemscale::current();
+    desktopRead_ = true;
+  }
+#ifdef _WIN32
+  // The Win32 window draws at 1 for now.
+  const double scale = 1;
+#else
+  const double scale = editorscale::resolve(editorscale::storedChoice(), hostScale_, desktopScale_);
+#endif
+  if (scale == scale_) return;
+  scale_ = scale;
+  setRectFor(height_);
+  if (frame == nullptr) return;
+  frame->setScale(scale_);
+  tellMetersTheScale();
+  askHostToResize();
+}
+
+void TemepleteEditor::tellMetersTheScale() {
+  // How far a needle must move to show is counted in device pixels.
+  for (auto& p : panels_) {
+    if (!p) continue;
+    for (CZTKMeter2* m : {p->getLeftMeter(), p->getRightMeter()})
+      if (m != nullptr) m->setDrawScale(scale_);
+  }
+}
+
+bool TemepleteEditor::setScaleFactor(float factor) {
+  if (!std::isfinite(factor) || factor <= 0) return false;
+  setHostScale(factor);
+  return true;
+}
+
+void TemepleteEditor::setHostScale(double scale) {
+  hostScale_ = std::isfinite(scale) && scale > 0 ? scale : 0;
+  updateScale(false);
+}
+
+bool TemepleteEditor::openScaleMenu(const CPoint& where) {
+  if (frame == nullptr || frame->getPlatformFrame() == nullptr) return false;
+  std::vector<std::string> items;
+  int checked = -1;
+  const int32_t current = editorscale::storedChoice();
+  for (const int32_t percent : editorscale::kChoices) {
+    if (percent == current) checked = static_cast<int>(items.size());
+    items.push_back(percent == 0 ? std::string("Auto") : std::to_string(percent) + " %");
+  }
+  return frame->getPlatformFrame()->popupMenu(where, items, checked, [this](int chosen) {
+    if (chosen >= 0 && chosen < static_cast<int>(std::size(editorscale::kChoices)))
+      chooseScale(editorscale::kChoices[chosen]);
+  });
+}
+
+void TemepleteEditor::chooseScale(int32_t percent) {
+  if (!editorscale::storeChoice(percent)) return;
+  updateScale(false);
 }
 
 TemepleteEditor::~TemepleteEditor() {
@@ -60,14 +141,17 @@ bool TemepleteEditor::open(void* parent) {
   parent_ = parent;
   if (background_ == nullptr || !background_->isLoaded() || parent == nullptr) return false;
 
-  const CRect size(rect.left, rect.top, rect.left + kWidth, rect.top + kInitialHeight);
-  auto* myFrame = new MyFrame(size, parent, this);
+  // The desktop's scale may have changed since the last window.
+  updateScale(true);
+  const CRect size(0, 0, kWidth, kInitialHeight);
+  auto* myFrame = new MyFrame(size, parent, this, scale_);
   if (!myFrame->isOpen()) {
     myFrame->forget();
     parent_ = nullptr;
     return false;
   }
   frame = myFrame;
+  myFrame->setBackgroundMenu([this](const CPoint& where) { openScaleMenu(where); });
   AEffGUIEditor::open(parent);
   frame->setBackground(background_);
   setKnobMode(kLinearMode);
@@ -86,6 +170,7 @@ bool TemepleteEditor::open(void* parent) {
   panels_[2] = makeOwned<CZTKPPMMeterFULLPANEL>(this, t);
   // A panel that cannot build stays empty and is skipped where it is used.
   for (auto& p : panels_) p->open(frame);
+  tellMetersTheScale();
   if (t != nullptr) selectMeter(t->getParameter(params::kMeter));
 
   filters_ = std::make_unique<StripFiltersSafeEditor>(this, t);
@@ -264,12 +349,16 @@ void TemepleteEditor::layoutStrips(bool resize) {
 
 void TemepleteEditor::resizeHeight(int height) {
   if (frame == nullptr || height <= 0) return;
-  if (rect.bottom - rect.top == height) {
+  if (height_ == height) {
     if (frame->getHeight() != height) frame->setSize(frame->getWidth(), height);
     return;
   }
-  rect.bottom = static_cast<int16_t>(rect.top + height);
+  setRectFor(height);
   frame->setSize(frame->getWidth(), height);
+  askHostToResize();
+}
+
+void TemepleteEditor::askHostToResize() {
 #ifdef _WIN32
   ParentWindow::resize(frame, parent_, rect.right, rect.bottom);
   hostResizes(rect.right, rect.bottom);

@@ -39,6 +39,8 @@ class TemepleteEditor : public CPresetSystemEditor {
   TemepleteEditor(AudioEffectX* effect, EditorModel* model);
   ~TemepleteEditor() override;
 
+  // Scaled to the window's device pixels.
+  bool getRect(vst::ERect** rect) override;
   bool open(void* parent) override;
   void close() override;
   void idle() override;
@@ -62,14 +64,26 @@ class TemepleteEditor : public CPresetSystemEditor {
   void beginEdit(int32_t index) override;
   void endEdit(int32_t index) override;
 
-  // The scale the host would like the window drawn at. The editor draws at
-  // 1x today; a scalable one reads it from here.
-  void setHostScale(float scale) { hostScale_ = scale > 0.0f ? scale : 1.0f; }
-  float hostScale() const { return hostScale_; }
+  // The scale the host would like the window drawn at; 0 while it gave none.
+  // Hosts of another format pass theirs here (LV2's ui:scaleFactor), a
+  // missing or unusable one as 0.
+  void setHostScale(double scale);
+  double hostScale() const { return hostScale_; }
 
   void selectMeter(float value);
   void layoutStrips(bool resize);
+  // In the frame's own pixels; the window is that times the scale.
   void resizeHeight(int height);
+
+  // The host's hint; answered true (the window follows while open).
+  bool setScaleFactor(float factor) override;
+  // The user's choice in percent (0 = Auto), kept for every instance.
+  void chooseScale(int32_t percent);
+  // The menu of sizes at `where` in the frame; false where there is none.
+  bool openScaleMenu(const CPoint& where);
+  // Device pixels per pixel of the frame, as the sources say now.
+  double scale() const { return scale_; }
+  int logicalHeight() const { return height_; }
 
   // What the window shows; none before the first selection.
   std::optional<MeterType> currentMeter() const { return currentMeter_; }
@@ -88,6 +102,11 @@ class TemepleteEditor : public CPresetSystemEditor {
   EditorModel* model() const { return model_; }
   void applyDeferredParameters();
   bool hostResizes(int width, int height);
+  // Takes the scale the sources give now; resizes an open window.
+  void updateScale(bool readDesktop);
+  void setRectFor(int height);
+  void askHostToResize();
+  void tellMetersTheScale();
 
   CBitmap* background_ = nullptr;
   SharedPointer<CZTKMeterFULLPANEL> panels_[kMeterTypeCount];  // by MeterType
@@ -98,8 +117,12 @@ class TemepleteEditor : public CPresetSystemEditor {
   EditorModel* model_;
   WindowSizeRequest resizeRequest_;
   GestureReport gestureReport_;
-  float hostScale_ = 1.0f;
   std::optional<MeterType> currentMeter_;
+  int height_ = kInitialHeight;
+  double scale_ = 1;
+  double hostScale_ = 0;
+  double desktopScale_ = 0;
+  bool desktopRead_ = false;
   int lastStripsShown_ = -1;
   int lastFiltersExpanded_ = -1;
   int lastLabelExpanded_ = -1;

@@ -24,7 +24,9 @@ Cache& cache() {
 std::shared_ptr<IPlatformBitmap> decode(int32_t id) {
   CResourceStore::Blob blob;
   if (!CResourceStore::find(id, "PNG", &blob)) return nullptr;
-  return std::shared_ptr<IPlatformBitmap>(IPlatformBitmap::createFromPNG(blob.data, blob.size));
+  std::shared_ptr<IPlatformBitmap> bitmap(IPlatformBitmap::createFromPNG(blob.data, blob.size));
+  if (bitmap && CResourceStore::find(id, "PNG2X", &blob)) bitmap->setFinerPNG(blob.data, blob.size);
+  return bitmap;
 }
 
 }  // namespace

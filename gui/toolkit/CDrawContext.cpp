@@ -8,7 +8,7 @@
 #include "gui/toolkit/IPlatformFont.h"
 
 CDrawContext::CDrawContext(const CRect& surfaceRect)
-    : surfaceRect_(surfaceRect), clip_(surfaceRect) {
+    : surfaceRect_(surfaceRect), deviceSurface_(surfaceRect), clip_(surfaceRect) {
   setFont(kSystemFont);
 }
 
@@ -43,6 +43,15 @@ CRect& CDrawContext::getClipRect(CRect& clip) const {
   clip = clip_;
   clip.offset(-offset_.x, -offset_.y);
   return clip;
+}
+
+void CDrawContext::setScale(double scale) {
+  if (!(scale > 0)) return;
+  scale_ = scale;
+  surfaceRect_ = CRect(deviceSurface_.left / scale, deviceSurface_.top / scale,
+                       deviceSurface_.right / scale, deviceSurface_.bottom / scale);
+  scaleChanged();
+  resetClipRect();
 }
 
 void CDrawContext::resetClipRect() {

@@ -51,6 +51,10 @@ class CDrawContext : public CBaseObject {
   void setOffset(const CPoint& offset) { offset_ = offset; }
   const CPoint& getOffset() const { return offset_; }
   const CRect& getSurfaceRect() const { return surfaceRect_; }
+  // Device pixels per unit of every coordinate given to the context; the
+  // surface rectangle and the clip then count in those units. Resets the clip.
+  void setScale(double scale);
+  double getScale() const { return scale_; }
 
   // Lines have butt caps.
   void moveTo(const CPoint& point) { pen_ = point; }
@@ -80,9 +84,12 @@ class CDrawContext : public CBaseObject {
   virtual void deviceLine(const CPoint& from, const CPoint& to) = 0;
   virtual void deviceRect(const CRect& rect, int32_t style) = 0;
   virtual void clipChanged() {}
+  virtual void scaleChanged() {}
 
  private:
   CRect surfaceRect_;
+  CRect deviceSurface_;
+  double scale_ = 1;
   CRect clip_;
   CPoint offset_;
   CPoint pen_;

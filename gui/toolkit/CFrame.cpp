@@ -20,7 +20,7 @@ CFrame::~CFrame() {
 
 bool CFrame::open(void* parent) {
   if (platformFrame_ != nullptr || parent == nullptr) return false;
-  platformFrame_ = IPlatformFrame::create(this, size_, parent);
+  platformFrame_ = IPlatformFrame::create(this, size_, parent, scale_);
   if (platformFrame_ == nullptr) return false;
   invalid();
   return true;
@@ -82,6 +82,17 @@ bool CFrame::setSize(CCoord width, CCoord height) {
   if (width <= 0 || height <= 0) return false;
   setViewSize(CRect(0, 0, width, height));
   return true;
+}
+
+void CFrame::setScale(double scale) {
+  if (!(scale > 0)) return;
+  scale_ = scale;
+  if (platformFrame_ != nullptr) platformFrame_->setScale(scale);
+  invalid();
+}
+
+double CFrame::getScale() const {
+  return platformFrame_ != nullptr ? platformFrame_->getScale() : scale_;
 }
 
 void CFrame::setViewSize(const CRect& rect, bool invalidate) {

@@ -28,6 +28,10 @@ class CFrame : public CViewContainer, public IPlatformFrameCallback {
   virtual void idle();
   uint32_t getTicks() const;
   bool setSize(CCoord width, CCoord height);
+  // Device pixels per pixel of the frame: the window grows by it, the views
+  // keep their coordinates. Taken by the window where its platform can.
+  void setScale(double scale);
+  double getScale() const;
   void setViewSize(const CRect& rect, bool invalidate = true) override;
 
   void invalidRect(const CRect& rect);
@@ -80,6 +84,7 @@ class CFrame : public CViewContainer, public IPlatformFrameCallback {
   IPlatformFrame* closedPlatformFrame_ = nullptr;
   bool inPlatformEvents_ = false;
   InvalidRegion invalid_;
+  double scale_ = 1;
   CView* focusView_ = nullptr;
   std::vector<CView*> hoverChain_;  // each remembered
   // Where the pointer last was in the window; the views under it are looked

@@ -19,8 +19,10 @@ bool CResourceStore::find(int32_t id, const char* type, Blob* out) {
   if (out == nullptr || type == nullptr) return false;
   *out = Blob{};
   if (Lookup lookup = gLookup.load()) return lookup(id, type, out) && out->data != nullptr;
-  const auto blob = EmbeddedResource::find(
-      id, std::strcmp(type, "FONT") == 0 ? EmbeddedResource::kFont : EmbeddedResource::kPng);
+  const auto kind = std::strcmp(type, "FONT") == 0    ? EmbeddedResource::kFont
+                    : std::strcmp(type, "PNG2X") == 0 ? EmbeddedResource::kPng2x
+                                                      : EmbeddedResource::kPng;
+  const auto blob = EmbeddedResource::find(id, kind);
   out->data = blob.data;
   out->size = blob.size;
   return blob.data != nullptr;

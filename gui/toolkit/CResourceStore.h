@@ -3,7 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-// The plug-in's embedded resources, found by id and type ("PNG", "FONT").
+// The plug-in's embedded resources, found by id and type ("PNG", "FONT",
+// "PNG2X" for a bitmap's twice-as-fine version).
 // By default they come from the module's own embedded resources; a lookup
 // set here replaces that (tests bring bitmaps of their own).
 class CResourceStore {

@@ -9,6 +9,10 @@ class IPlatformBitmap {
   virtual ~IPlatformBitmap() = default;
   virtual int32_t getWidth() const = 0;
   virtual int32_t getHeight() const = 0;
+  // A PNG of the same picture at twice the resolution, decoded when first
+  // drawn at a scale above 1; the data must outlive the bitmap. Back ends
+  // that do not scale ignore it.
+  virtual void setFinerPNG(const uint8_t* data, size_t size) {}
 
   // Null when the data is not a PNG the back end can decode.
   static IPlatformBitmap* createFromPNG(const uint8_t* data, size_t size);

@@ -1,6 +1,7 @@
 #include "tests/gui/ImageCompare.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -54,13 +55,15 @@ bool Image::writePNG(const std::string& path) const {
   return offscreen->writePNG(path.c_str());
 }
 
-Image Image::render(CFrame* frame) {
+Image Image::render(CFrame* frame, double scale) {
   Image image;
   const CRect size = frame->getViewSize();
-  auto offscreen = COffscreenContext::create(static_cast<int32_t>(size.getWidth()),
-                                             static_cast<int32_t>(size.getHeight()));
+  auto offscreen =
+      COffscreenContext::create(static_cast<int32_t>(std::lround(size.getWidth() * scale)),
+                                static_cast<int32_t>(std::lround(size.getHeight() * scale)));
   if (!offscreen) return image;
   offscreen->beginDraw();
+  offscreen->getDrawContext()->setScale(scale);
   frame->drawInvalid(offscreen->getDrawContext(), size);
   offscreen->endDraw();
   image.width = offscreen->getWidth();

@@ -24,7 +24,8 @@ struct Image {
   static Image fromPNGData(const std::vector<uint8_t>& data);
   bool writePNG(const std::string& path) const;
   // The whole frame drawn offscreen.
-  static Image render(CFrame* frame);
+  // The whole frame drawn offscreen at `scale` device pixels per pixel.
+  static Image render(CFrame* frame, double scale = 1);
 };
 
 struct ImageDiff {

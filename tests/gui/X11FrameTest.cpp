@@ -6,10 +6,13 @@
 #include <X11/Xlib.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <thread>
 
+#include "gui/toolkit/CDrawContext.h"
 #include "gui/toolkit/IPlatformFrameCallback.h"
 #include "gui/toolkit/cairo/X11Frame.h"
 #include "tests/gui/TestDisplay.h"
@@ -17,11 +20,13 @@
 namespace {
 
 struct PaintCounter : IPlatformFrameCallback {
-  void platformDrawRect(CDrawContext*, const CRect& rect) override {
+  void platformDrawRect(CDrawContext* context, const CRect& rect) override {
     ++paints;
     painted.unite(rect);
+    if (context != nullptr) contextScale = context->getScale();
   }
-  CMouseEventResult platformOnMouseDown(CPoint&, const CButtonState&) override {
+  CMouseEventResult platformOnMouseDown(CPoint& where, const CButtonState&) override {
+    pressedAt = where;
     return kMouseEventNotHandled;
   }
   CMouseEventResult platformOnMouseMoved(CPoint&, const CButtonState&) override {
@@ -43,6 +48,8 @@ struct PaintCounter : IPlatformFrameCallback {
   }
   int paints = 0;
   CRect painted;
+  double contextScale = 0;
+  CPoint pressedAt{-1, -1};
 };
 
 class X11FrameVisibility : public ::testing::Test {
@@ -135,5 +142,73 @@ TEST_F(X11FrameVisibility, ZeroSizedItPaintsNothing) {
   idle();
   EXPECT_EQ(counter_.painted, CRect(0, 0, 200, 100));
 }
+
+// At a scale the window is that much larger while everything the frame
+// hears and says stays in its own pixels.
+class X11FrameScale : public X11FrameVisibility, public ::testing::WithParamInterface<double> {
+ protected:
+  void SetUp() override {
+    X11FrameVisibility::SetUp();
+    frame_->setScale(GetParam());
+  }
+  void windowSize(int* w, int* h) {
+    // The frame's requests travel on its own connection.
+    XSync(frame_->getDisplay(), False);
+    XWindowAttributes a{};
+    ASSERT_NE(
+        0, XGetWindowAttributes(
+               host_, static_cast<Window>(reinterpret_cast<uintptr_t>(frame_->getNativeHandle())),
+               &a));
+    *w = a.width;
+    *h = a.height;
+  }
+};
+
+TEST_P(X11FrameScale, WindowIsTheLogicalSizeTimesTheScaleRounded) {
+  const double s = GetParam();
+  int w = 0;
+  int h = 0;
+  windowSize(&w, &h);
+  EXPECT_EQ(std::lround(200 * s), w);
+  EXPECT_EQ(std::lround(100 * s), h);
+  frame_->setSize(CRect(0, 0, 586, 261));
+  windowSize(&w, &h);
+  EXPECT_EQ(std::lround(586 * s), w);
+  EXPECT_EQ(std::lround(261 * s), h);
+}
+
+TEST_P(X11FrameScale, PaintsLogicalRectanglesThroughAScaledContext) {
+  const double s = GetParam();
+  ASSERT_TRUE(idleUntil([&] { return counter_.paints > 0; }));
+  EXPECT_EQ(CRect(0, 0, 200, 100), counter_.painted);
+  EXPECT_DOUBLE_EQ(s, counter_.contextScale);
+  counter_.reset();
+  frame_->invalidRect(CRect(10, 10, 20, 20));
+  idle();
+  // Whole device pixels: at 1.5 a logical edge may fall inside one.
+  const CRect& p = counter_.painted;
+  EXPECT_LE(p.left, 10);
+  EXPECT_GT(p.left, 10 - 1 / s);
+  EXPECT_GE(p.right, 20);
+  EXPECT_LT(p.right, 20 + 1 / s);
+  EXPECT_DOUBLE_EQ(p.left * s, std::floor(p.left * s + 1e-9));
+}
+
+TEST_P(X11FrameScale, PressesArriveInLogicalPixels) {
+  const double s = GetParam();
+  ASSERT_TRUE(idleUntil([&] { return counter_.paints > 0; }));
+  XEvent e{};
+  e.xbutton.type = ButtonPress;
+  e.xbutton.window = static_cast<Window>(reinterpret_cast<uintptr_t>(frame_->getNativeHandle()));
+  e.xbutton.button = Button1;
+  e.xbutton.x = 150;
+  e.xbutton.y = 90;
+  XSendEvent(host_, e.xbutton.window, False, ButtonPressMask, &e);
+  ASSERT_TRUE(idleUntil([&] { return counter_.pressedAt.x >= 0; }));
+  EXPECT_DOUBLE_EQ(150 / s, counter_.pressedAt.x);
+  EXPECT_DOUBLE_EQ(90 / s, counter_.pressedAt.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, X11FrameScale, ::testing::Values(1.0, 1.5, 2.0, 3.0));
 
 }  // namespace

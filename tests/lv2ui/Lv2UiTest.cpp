@@ -250,7 +250,7 @@ TEST_F(Lv2Ui, OpensAsTheInstancesEditorInTheHostWindowAndTellsTheHostItsSize) {
   ASSERT_FALSE(log_.sizes.empty()) << "a host sizes its window from the request";
   EXPECT_EQ(std::make_pair(586, 195), log_.sizes.back());
   EXPECT_EQ((std::vector<int>{586, 195, 586, 195}), sizeHints());
-  EXPECT_EQ(1.0f, editor->hostScale());
+  EXPECT_EQ(0.0, editor->hostScale());  // no hint
   EXPECT_EQ(0, idle());
 
   closeUi();
@@ -351,11 +351,11 @@ TEST_F(Lv2Ui, TakesTheHostsScaleFactorAsAHint) {
     const char* name;
     LV2_URID type;
     float value;
-    float expected;
+    double expected;
   } rows[] = {
       {"2x", floatType, 2.0f, 2.0f},        {"1.5x", floatType, 1.5f, 1.5f},
-      {"not a float", intType, 2.0f, 1.0f}, {"zero", floatType, 0.0f, 1.0f},
-      {"negative", floatType, -2.0f, 1.0f},
+      {"not a float", intType, 2.0f, 0.0f}, {"zero", floatType, 0.0f, 0.0f},
+      {"negative", floatType, -2.0f, 0.0f},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);

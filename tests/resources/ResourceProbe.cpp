@@ -12,8 +12,9 @@
 #endif
 
 PROBE_EXPORT const unsigned char* morvaneProbeFind(int id, int type, std::size_t* size) {
-  const EmbeddedResource::Blob b =
-      EmbeddedResource::find(id, type == 1 ? EmbeddedResource::kFont : EmbeddedResource::kPng);
+  const EmbeddedResource::Blob b = EmbeddedResource::find(id, type == 1   ? EmbeddedResource::kFont
+                                                              : type == 2 ? EmbeddedResource::kPng2x
+                                                                          : EmbeddedResource::kPng);
   *size = b.size;
   return b.data;
 }

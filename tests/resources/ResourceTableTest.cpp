@@ -39,7 +39,7 @@ const Expected kBitmaps[] = {
     {10024, 19, 32, 1},   {31001, 29, 48, 2},   {10102, 33, 11, 1},   {10103, 12, 36, 3},
 };
 
-constexpr int kPng = 0, kFont = 1;
+constexpr int kPng = 0, kFont = 1, kPng2x = 2;
 
 struct Blob {
   const unsigned char* data = nullptr;
@@ -159,7 +159,8 @@ class FileSource : public Source {
   bool loaded() const { return module_ != nullptr; }
   Blob find(int id, int type) override {
     Blob b;
-    HRSRC info = FindResourceW(module_, MAKEINTRESOURCEW(id), type == kPng ? L"PNG" : RT_FONT);
+    const wchar_t* kind = type == kPng ? L"PNG" : type == kPng2x ? L"PNG2X" : RT_FONT;
+    HRSRC info = FindResourceW(module_, MAKEINTRESOURCEW(id), kind);
     HGLOBAL h = info ? LoadResource(module_, info) : nullptr;
     if (h) {
       b.data = static_cast<const unsigned char*>(LockResource(h));
@@ -222,6 +223,13 @@ void expectEveryBitmap(Source& source) {
     // 8-bit truecolour, with alpha where the picture has transparent parts.
     EXPECT_EQ(b.data[24], 8);
     EXPECT_TRUE(b.data[25] == 2 || b.data[25] == 6) << "colour type " << int{b.data[25]};
+    // The same picture at twice the resolution, for editors drawn at a scale.
+    const Blob fine = source.find(e.id, kPng2x);
+    ASSERT_NE(fine.data, nullptr);
+    ASSERT_GE(fine.size, 33u);
+    ASSERT_EQ(std::memcmp(fine.data + 12, "IHDR", 4), 0);
+    EXPECT_EQ(be32(fine.data + 16), static_cast<std::uint32_t>(2 * e.width));
+    EXPECT_EQ(be32(fine.data + 20), static_cast<std::uint32_t>(2 * e.height));
   }
 }
 

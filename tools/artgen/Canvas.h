@@ -20,7 +20,8 @@ Rgb shade(const Rgb& c, double f);  // f > 1 lightens, f < 1 darkens
 
 class Canvas {
  public:
-  Canvas(int width, int height);
+  // `scale` device pixels per unit: the same painting, finer.
+  Canvas(int width, int height, int scale = 1);
   ~Canvas();
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
@@ -29,6 +30,7 @@ class Canvas {
   cairo_surface_t* surface() const { return surface_; }
   int width() const { return width_; }
   int height() const { return height_; }
+  int scale() const { return scale_; }
 
   // Paints into frame `index` of a vertical filmstrip: origin moved to the
   // frame's top-left, clipped to it. Pair with endFrame().
@@ -65,7 +67,7 @@ class Canvas {
   bool writePng(const std::string& path) const;
 
  private:
-  int width_, height_;
+  int width_, height_, scale_;
   cairo_surface_t* surface_;
   cairo_t* cr_;
 };

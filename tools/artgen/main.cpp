@@ -6,7 +6,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "tools/artgen/Canvas.h"
 #include "tools/artgen/Catalogue.h"
@@ -27,42 +29,55 @@ void paint(const Catalogue::Entry& e, Canvas& c) {
   cairo_surface_flush(c.surface());
 }
 
+// Every bitmap at 1x in DIR and at 2x in DIR/2x, for screens drawn at a scale.
+constexpr int kScales[] = {1, 2};
+
+std::string pathOf(const std::string& dir, int id, int scale) {
+  return dir + (scale == 1 ? "" : "/" + std::to_string(scale) + "x") + "/" + std::to_string(id) +
+         ".png";
+}
+
 int writeAll(const std::string& dir) {
   int failures = 0;
-  for (const Catalogue::Entry* e = Catalogue::begin(); e != Catalogue::end(); ++e) {
-    Canvas c(e->width, e->height);
-    paint(*e, c);
-    const std::string path = dir + "/" + std::to_string(e->id) + ".png";
-    if (!c.writePng(path)) {
-      std::fprintf(stderr, "artgen: cannot write %s\n", path.c_str());
-      ++failures;
+  std::error_code error;
+  std::filesystem::create_directories(dir + "/2x", error);
+  for (const int scale : kScales) {
+    for (const Catalogue::Entry* e = Catalogue::begin(); e != Catalogue::end(); ++e) {
+      Canvas c(e->width, e->height, scale);
+      paint(*e, c);
+      const std::string path = pathOf(dir, e->id, scale);
+      if (!c.writePng(path)) {
+        std::fprintf(stderr, "artgen: cannot write %s\n", path.c_str());
+        ++failures;
+      }
     }
   }
-  std::printf("artgen: %zu bitmaps written to %s\n", Catalogue::size(), dir.c_str());
+  std::printf("artgen: %zu bitmaps at 1x and 2x written to %s\n", Catalogue::size(), dir.c_str());
   return failures ? 1 : 0;
 }
 
 int checkAll(const std::string& dir) {
   int failures = 0;
-  for (const Catalogue::Entry* e = Catalogue::begin(); e != Catalogue::end(); ++e) {
-    Canvas c(e->width, e->height);
-    paint(*e, c);
-    const std::string path = dir + "/" + std::to_string(e->id) + ".png";
-    cairo_surface_t* committed = cairo_image_surface_create_from_png(path.c_str());
-    if (cairo_surface_status(committed) != CAIRO_STATUS_SUCCESS) {
-      std::printf("%d: cannot read %s\n", e->id, path.c_str());
-      ++failures;
-    } else {
-      const ImageCompare::Result r = ImageCompare::compare(c.surface(), committed);
-      if (!ImageCompare::acceptable(r)) {
-        std::printf("%d: repainted bitmap differs from %s: %s\n", e->id, path.c_str(),
-                    ImageCompare::describe(r).c_str());
+  for (const int scale : kScales)
+    for (const Catalogue::Entry* e = Catalogue::begin(); e != Catalogue::end(); ++e) {
+      Canvas c(e->width, e->height, scale);
+      paint(*e, c);
+      const std::string path = pathOf(dir, e->id, scale);
+      cairo_surface_t* committed = cairo_image_surface_create_from_png(path.c_str());
+      if (cairo_surface_status(committed) != CAIRO_STATUS_SUCCESS) {
+        std::printf("%d: cannot read %s\n", e->id, path.c_str());
         ++failures;
+      } else {
+        const ImageCompare::Result r = ImageCompare::compare(c.surface(), committed);
+        if (!ImageCompare::acceptable(r)) {
+          std::printf("%d: repainted bitmap differs from %s: %s\n", e->id, path.c_str(),
+                      ImageCompare::describe(r).c_str());
+          ++failures;
+        }
       }
+      cairo_surface_destroy(committed);
     }
-    cairo_surface_destroy(committed);
-  }
-  std::printf("%zu passed, %d failed\n", Catalogue::size() - failures, failures);
+  std::printf("%zu passed, %d failed\n", 2 * Catalogue::size() - failures, failures);
   return failures ? 1 : 0;
 }
 

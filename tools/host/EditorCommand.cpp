@@ -70,6 +70,14 @@ bool number(const std::string& text, double* out) {
   return used == text.size();
 }
 
+// What hosts that scale plug-in windows send, before opening the editor
+// or while it is open.
+void sendScaleFactor(PluginInstance& plugin, double factor) {
+  constexpr int32_t kPreS = 0x50726553;
+  constexpr intptr_t kAeCs = 0x41654373;
+  plugin.dispatch(vst::effVendorSpecific, kPreS, kAeCs, nullptr, static_cast<float>(factor));
+}
+
 }  // namespace
 
 const char* EditorCommand::usage() {
@@ -91,10 +99,12 @@ const char* EditorCommand::usage() {
          "                            (--shift-drag 100,50,100,10, --ctrl-click 160,6)\n"
          "  --type TEXT               type UTF-8 text into the focused window\n"
          "  --key NAME                Return, Escape, Tab, BackSpace, Delete, Left, Right,\n"
-         "                            Home or End\n"
+         "                            Up, Down, Home or End\n"
          "  --screenshot FILE.png\n"
          "  --param INDEX,VALUE       set a parameter as the host's automation would\n"
          "  --reopen                  close the editor and open it again\n"
+         "  --scale FACTOR            pass the host's scale factor for the open editor\n"
+         "                            (effVendorSpecific 'PreS' 'AeCs', the factor in opt)\n"
          "  --save-chunk FILE         the plug-in's state chunk into FILE\n"
          "  --load-chunk FILE         FILE as the plug-in's state chunk\n"
          "Before the editor opens (anywhere on the line):\n"
@@ -102,6 +112,7 @@ const char* EditorCommand::usage() {
          "  --output-latency MS       the host's output latency (default 0)\n"
          "  --block N                 block size in frames (default 512)\n"
          "  --idle-hz HZ              idle the editor HZ times a second (1..1000)\n"
+         "  --host-scale FACTOR       pass the host's scale factor before the editor opens\n"
          "  --play SIGNAL             process SIGNAL in real time on an audio thread of its\n"
          "                            own, looped, while the actions run (the signals of\n"
          "                            the process command's --generate)\n"
@@ -127,6 +138,7 @@ int EditorCommand::run(const std::vector<std::string>& args, std::ostream& out, 
   double latencyMs = 0.0;
   double block = 512.0;
   double idleHz = 0.0;
+  double hostScale = 0.0;
   std::string play;
   std::string playFile;
   bool withEditor = true;
@@ -147,6 +159,9 @@ int EditorCommand::run(const std::vector<std::string>& args, std::ostream& out, 
           (a == "--idle-hz" && (n < 1.0 || n > 1000.0)))
         return badSetting(a, args[i + 1]);
       (a == "--rate" ? rate : a == "--block" ? block : a == "--idle-hz" ? idleHz : latencyMs) = n;
+      ++i;
+    } else if (a == "--host-scale" && i + 1 < args.size()) {
+      if (!number(args[i + 1], &hostScale) || !(hostScale > 0.0)) return badSetting(a, args[i + 1]);
       ++i;
     } else if ((a == "--play" || a == "--play-file") && i + 1 < args.size()) {
       (a == "--play" ? play : playFile) = args[i + 1];
@@ -186,6 +201,7 @@ int EditorCommand::run(const std::vector<std::string>& args, std::ostream& out, 
   }
   EditorSession session(plugin);
   if (idleHz > 0.0) session.setIdleRate(idleHz);
+  if (hostScale > 0.0) sendScaleFactor(plugin, hostScale);
   if (withEditor && !session.open(&error)) {
     err << "vsthost: " << error << "\n";
     return HostTool::kRefused;
@@ -255,6 +271,13 @@ int EditorCommand::run(const std::vector<std::string>& args, std::ostream& out, 
         return HostTool::kRefused;
       }
       continue;  // takes no value
+    } else if (a == "--scale") {
+      double factor = 0.0;
+      ok = number(value, &factor) && factor > 0.0;
+      if (ok) {
+        sendScaleFactor(plugin, factor);
+        session.idleFor(EditorSession::kIdleIntervalMs * 3);
+      }
     } else if (a == "--param") {
       const size_t comma = value.find(',');
       double index = 0.0;

@@ -263,7 +263,8 @@ bool EditorWindow::pressKey(const std::string& name) {
   static const Named kKeys[] = {
       {"Return", VK_RETURN, false},  {"Escape", VK_ESCAPE, false}, {"Tab", VK_TAB, false},
       {"BackSpace", VK_BACK, false}, {"Delete", VK_DELETE, true},  {"Left", VK_LEFT, true},
-      {"Right", VK_RIGHT, true},     {"Home", VK_HOME, true},      {"End", VK_END, true}};
+      {"Right", VK_RIGHT, true},     {"Home", VK_HOME, true},      {"End", VK_END, true},
+      {"Up", VK_UP, true},           {"Down", VK_DOWN, true}};
   for (const Named& k : kKeys) {
     if (name != k.name) continue;
     const DWORD extended = k.extended ? KEYEVENTF_EXTENDEDKEY : 0;
@@ -580,8 +581,8 @@ void EditorWindow::typeText(const std::string& utf8) {
 }
 
 bool EditorWindow::pressKey(const std::string& name) {
-  static const char* const kNames[] = {"Return", "Escape", "Tab",  "BackSpace", "Delete",
-                                       "Left",   "Right",  "Home", "End"};
+  static const char* const kNames[] = {"Return", "Escape", "Tab", "BackSpace", "Delete", "Left",
+                                       "Right",  "Home",   "End", "Up",        "Down"};
   bool known = false;
   for (const char* n : kNames) known = known || name == n;
   if (!known) return false;

@@ -1,12 +1,13 @@
 #pragma once
 
+#include <mutex>
 #include <utility>
 
 #include "gui/toolkit/IPlatformBitmap.h"
 #include "gui/toolkit/cairo/CairoHandles.h"
 
 // A decoded PNG as a cairo image surface (premultiplied ARGB, or RGB when
-// every pixel is opaque).
+// every pixel is opaque), with its twice-as-fine version where there is one.
 class CairoBitmap : public IPlatformBitmap {
  public:
   explicit CairoBitmap(CairoSurface surface) : surface_(std::move(surface)) {}
@@ -14,7 +15,19 @@ class CairoBitmap : public IPlatformBitmap {
   int32_t getWidth() const override { return cairo_image_surface_get_width(surface_.get()); }
   int32_t getHeight() const override { return cairo_image_surface_get_height(surface_.get()); }
   cairo_surface_t* getSurface() const { return surface_.get(); }
+  void setFinerPNG(const uint8_t* data, size_t size) override {
+    finerData_ = data;
+    finerSize_ = size;
+  }
+  // The finer version for drawing at `scale` device pixels per pixel above 1
+  // (cairo's device scale says how fine), else the bitmap itself.
+  cairo_surface_t* surfaceFor(double scale);
 
  private:
   CairoSurface surface_;
+  const uint8_t* finerData_ = nullptr;
+  size_t finerSize_ = 0;
+  // Shared through the bitmap cache by editors that may idle on threads of their own.
+  std::once_flag finerDecoded_;
+  CairoSurface finer_;
 };

@@ -40,6 +40,11 @@ void CairoDrawContext::clipChanged() {
   cairo_clip(cr_.get());
 }
 
+void CairoDrawContext::scaleChanged() {
+  cairo_identity_matrix(cr_.get());
+  cairo_scale(cr_.get(), getScale(), getScale());
+}
+
 void CairoDrawContext::applyStroke() {
   cairo_set_line_width(cr_.get(), getLineWidth());
   cairo_set_line_cap(cr_.get(), CAIRO_LINE_CAP_BUTT);
@@ -86,9 +91,15 @@ void CairoDrawContext::deviceBitmap(IPlatformBitmap* bitmap, const CRect& rect,
   cairo_new_path(cr_.get());
   cairo_rectangle(cr_.get(), rect.left, rect.top, rect.getWidth(), rect.getHeight());
   cairo_clip(cr_.get());
-  cairo_set_source_surface(cr_.get(), image->getSurface(), rect.left - offset.x,
-                           rect.top - offset.y);
-  cairo_pattern_set_filter(cairo_get_source(cr_.get()), CAIRO_FILTER_NEAREST);
+  cairo_surface_t* source = image->surfaceFor(getScale());
+  double sx = 1;
+  double sy = 1;
+  cairo_surface_get_device_scale(source, &sx, &sy);
+  cairo_set_source_surface(cr_.get(), source, rect.left - offset.x, rect.top - offset.y);
+  // Pixel for pixel where the artwork is as fine as the screen; filtered
+  // where it must grow or shrink.
+  cairo_pattern_set_filter(cairo_get_source(cr_.get()),
+                           getScale() == sx ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
   cairo_paint_with_alpha(cr_.get(), static_cast<double>(alpha * getGlobalAlpha()));
   cairo_restore(cr_.get());
 }

@@ -6,7 +6,8 @@
 #include "gui/toolkit/cairo/CairoHandles.h"
 
 // Draws with cairo into any cairo surface (image back buffers and offscreen
-// images); coordinates map one to one to surface pixels.
+// images); coordinates map to surface pixels through the context's scale,
+// so lines and text are drawn at the surface's own resolution.
 class CairoDrawContext : public CDrawContext {
  public:
   explicit CairoDrawContext(cairo_surface_t* surface);
@@ -24,6 +25,7 @@ class CairoDrawContext : public CDrawContext {
   void deviceLine(const CPoint& from, const CPoint& to) override;
   void deviceRect(const CRect& rect, int32_t style) override;
   void clipChanged() override;
+  void scaleChanged() override;
 
  private:
   void applyStroke();

@@ -13,6 +13,7 @@
 #include "gui/toolkit/IPlatformFrameCallback.h"
 #include "gui/toolkit/Utf8Text.h"
 #include "gui/toolkit/cairo/CairoDrawContext.h"
+#include "gui/toolkit/cairo/X11PopupMenu.h"
 #include "gui/toolkit/cairo/X11TextEdit.h"
 #include "platform/AEffEditor.h"
 
@@ -66,8 +67,8 @@ uint8_t virtualKey(KeySym sym) {
 }  // namespace
 
 IPlatformFrame* IPlatformFrame::create(IPlatformFrameCallback* callback, const CRect& size,
-                                       void* parent) {
-  auto* frame = new X11Frame(callback, size);
+                                       void* parent, double scale) {
+  auto* frame = new X11Frame(callback, size, scale);
   if (!frame->open(static_cast<Window>(reinterpret_cast<uintptr_t>(parent)))) {
     delete frame;
     return nullptr;
@@ -75,8 +76,21 @@ IPlatformFrame* IPlatformFrame::create(IPlatformFrameCallback* callback, const C
   return frame;
 }
 
-X11Frame::X11Frame(IPlatformFrameCallback* callback, const CRect& size)
-    : callback_(callback), size_(size) {}
+X11Frame::X11Frame(IPlatformFrameCallback* callback, const CRect& size, double scale)
+    : callback_(callback), size_(size), scale_(scale > 0 ? scale : 1) {}
+
+unsigned X11Frame::deviceLength(CCoord logical) const {
+  return static_cast<unsigned>(std::max(1L, std::lround(logical * scale_)));
+}
+
+CRect X11Frame::toDevice(const CRect& logical) const {
+  // A hair under a whole pixel is that pixel: 1/3 * 3 must not reach into the next.
+  constexpr double kSlack = 1e-9;
+  CRect r(std::floor(logical.left * scale_ + kSlack), std::floor(logical.top * scale_ + kSlack),
+          std::ceil(logical.right * scale_ - kSlack), std::ceil(logical.bottom * scale_ - kSlack));
+  r.bound(CRect(0, 0, deviceLength(size_.getWidth()), deviceLength(size_.getHeight())));
+  return r;
+}
 
 bool X11Frame::open(Window parent) {
   display_ = openOwnDisplay();
@@ -95,10 +109,10 @@ bool X11Frame::open(Window parent) {
   attributes.border_pixel = 0;
   attributes.background_pixmap = None;
   window_ = X11Window(
-      display, XCreateWindow(display, parent, 0, 0, static_cast<unsigned>(size_.getWidth()),
-                             static_cast<unsigned>(size_.getHeight()), 0, parentAttributes.depth,
-                             InputOutput, visual_,
-                             CWEventMask | CWColormap | CWBorderPixel | CWBackPixmap, &attributes));
+      display,
+      XCreateWindow(display, parent, 0, 0, deviceLength(size_.getWidth()),
+                    deviceLength(size_.getHeight()), 0, parentAttributes.depth, InputOutput,
+                    visual_, CWEventMask | CWColormap | CWBorderPixel | CWBackPixmap, &attributes));
   XSync(display, False);
   if (window_.get() == 0) return false;
   depth_ = parentAttributes.depth;
@@ -149,13 +163,14 @@ bool X11Frame::isShowing() const {
 }
 
 X11Frame::~X11Frame() {
+  popup_.reset();
   if (textEdit_ != nullptr) textEdit_->detach();
   if (destroyed_) window_.release();
 }
 
 void X11Frame::makeBuffers() {
-  const int w = std::max(1, static_cast<int>(size_.getWidth()));
-  const int h = std::max(1, static_cast<int>(size_.getHeight()));
+  const int w = static_cast<int>(deviceLength(size_.getWidth()));
+  const int h = static_cast<int>(deviceLength(size_.getHeight()));
   backBuffer_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
   if (gc_ != nullptr) return;
   if (windowSurface_ == nullptr) {
@@ -169,13 +184,22 @@ void X11Frame::invalidRect(const CRect& rect) { invalid_.add(rect); }
 
 void X11Frame::setSize(const CRect& size) {
   size_ = size;
+  resizeWindow();
+}
+
+void X11Frame::setScale(double scale) {
+  if (!(scale > 0) || scale == scale_) return;
+  scale_ = scale;
+  resizeWindow();
+}
+
+void X11Frame::resizeWindow() {
   if (display_ == nullptr || destroyed_) return;
-  XResizeWindow(display_.get(), window_.get(),
-                static_cast<unsigned>(std::max<CCoord>(1, size.getWidth())),
-                static_cast<unsigned>(std::max<CCoord>(1, size.getHeight())));
+  XResizeWindow(display_.get(), window_.get(), deviceLength(size_.getWidth()),
+                deviceLength(size_.getHeight()));
   makeBuffers();
   invalid_.clear();
-  invalid_.add(CRect(0, 0, size.getWidth(), size.getHeight()));
+  invalid_.add(CRect(0, 0, size_.getWidth(), size_.getHeight()));
   XFlush(display_.get());
 }
 
@@ -220,18 +244,32 @@ void X11Frame::handle(XEvent& event) {
     }
     default: break;
   }
+  if (popup_ != nullptr && event.xany.window == popup_->window()) {
+    int chosen = -1;
+    if (popup_->handle(event, &chosen)) {
+      // The menu goes before its choice is acted on (which may resize us).
+      popup_.reset();
+      auto told = std::move(popupChosen_);
+      popupChosen_ = nullptr;
+      if (told) told(chosen);
+    }
+    return;
+  }
   if (event.xany.window != window_.get()) return;
   // A message window is modal: the editor takes no input meanwhile.
   if ((event.type == ButtonPress || event.type == KeyPress) && CMessageWindow::openCount() > 0)
     return;
   switch (event.type) {
-    case Expose:
-      invalid_.add(CRect(event.xexpose.x, event.xexpose.y, event.xexpose.x + event.xexpose.width,
-                         event.xexpose.y + event.xexpose.height));
+    case Expose: {
+      const CPoint from = toLogical(event.xexpose.x, event.xexpose.y);
+      const CPoint to =
+          toLogical(event.xexpose.x + event.xexpose.width, event.xexpose.y + event.xexpose.height);
+      invalid_.add(CRect(from.x, from.y, to.x, to.y));
       break;
+    }
     case VisibilityNotify: obscured_ = event.xvisibility.state == VisibilityFullyObscured; break;
     case ButtonPress: {
-      CPoint where(event.xbutton.x, event.xbutton.y);
+      CPoint where = toLogical(event.xbutton.x, event.xbutton.y);
       const int32_t mods = modifiers(event.xbutton.state);
       if (event.xbutton.button == Button4 || event.xbutton.button == Button5) {
         callback_->platformOnWheel(where, event.xbutton.button == Button4 ? 1.0f : -1.0f,
@@ -259,18 +297,18 @@ void X11Frame::handle(XEvent& event) {
     case ButtonRelease: {
       const int32_t bit = buttonBit(event.xbutton.button);
       if (bit == 0) break;
-      CPoint where(event.xbutton.x, event.xbutton.y);
+      CPoint where = toLogical(event.xbutton.x, event.xbutton.y);
       callback_->platformOnMouseUp(where, CButtonState(bit | modifiers(event.xbutton.state)));
       break;
     }
     case MotionNotify: {
-      CPoint where(event.xmotion.x, event.xmotion.y);
+      CPoint where = toLogical(event.xmotion.x, event.xmotion.y);
       callback_->platformOnMouseMoved(
           where, CButtonState(heldButtons(event.xmotion.state) | modifiers(event.xmotion.state)));
       break;
     }
     case EnterNotify: {
-      CPoint where(event.xcrossing.x, event.xcrossing.y);
+      CPoint where = toLogical(event.xcrossing.x, event.xcrossing.y);
       callback_->platformOnMouseMoved(where, CButtonState(heldButtons(event.xcrossing.state) |
                                                           modifiers(event.xcrossing.state)));
       break;
@@ -278,7 +316,7 @@ void X11Frame::handle(XEvent& event) {
     case LeaveNotify: {
       // Grab and ungrab crossings are not the pointer leaving.
       if (event.xcrossing.mode != NotifyNormal) break;
-      CPoint where(event.xcrossing.x, event.xcrossing.y);
+      CPoint where = toLogical(event.xcrossing.x, event.xcrossing.y);
       callback_->platformOnMouseExited(where, CButtonState(modifiers(event.xcrossing.state)));
       break;
     }
@@ -319,24 +357,25 @@ void X11Frame::handle(XEvent& event) {
 void X11Frame::paintInvalid() {
   if (display_ == nullptr || destroyed_ || backBuffer_ == nullptr) return;
   if (invalid_.isEmpty() || !isShowing()) return;
-  const CRect whole(0, 0, size_.getWidth(), size_.getHeight());
+  // Device rectangles: whole pixels of the back buffer.
   CRect rects[InvalidRegion::kCapacity];
   size_t count = 0;
   for (const CRect& invalid : invalid_) {
-    CRect r(std::floor(invalid.left), std::floor(invalid.top), std::ceil(invalid.right),
-            std::ceil(invalid.bottom));
-    r.bound(whole);
+    const CRect r = toDevice(invalid);
     if (!r.isEmpty()) rects[count++] = r;
   }
   invalid_.clear();
   if (count == 0) return;
   {
     CairoDrawContext context(backBuffer_.get());
+    context.setScale(scale_);
     for (size_t i = 0; i < count; ++i) {
-      callback_->platformDrawRect(&context, rects[i]);
-      if (textEdit_ != nullptr && textEdit_->getRect().rectOverlap(rects[i])) {
+      const CRect r(rects[i].left / scale_, rects[i].top / scale_, rects[i].right / scale_,
+                    rects[i].bottom / scale_);
+      callback_->platformDrawRect(&context, r);
+      if (textEdit_ != nullptr && textEdit_->getRect().rectOverlap(r)) {
         context.setOffset(CPoint(0, 0));
-        context.setClipRect(rects[i]);
+        context.setClipRect(r);
         textEdit_->draw(&context);
       }
     }
@@ -413,6 +452,20 @@ IPlatformTextEdit* X11Frame::createTextEdit(IPlatformTextEditCallback* callback,
     XSetICFocus(inputContext_.get());
   }
   return textEdit_;
+}
+
+bool X11Frame::popupMenu(const CPoint& where, const std::vector<std::string>& items, int checked,
+                         std::function<void(int)> chosen) {
+  if (display_ == nullptr || destroyed_ || popup_ != nullptr || items.empty()) return false;
+  popup_ = std::make_unique<X11PopupMenu>(
+      display_.get(), window_.get(), static_cast<int>(std::lround(where.x * scale_)),
+      static_cast<int>(std::lround(where.y * scale_)), items, checked, scale_);
+  if (popup_->window() == 0) {
+    popup_.reset();
+    return false;
+  }
+  popupChosen_ = std::move(chosen);
+  return true;
 }
 
 void X11Frame::textEditClosed(X11TextEdit* edit) {

@@ -4,6 +4,9 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "gui/toolkit/DoubleClickDetector.h"
@@ -19,11 +22,12 @@
 // fully covered or of no size, it paints nothing and keeps what became
 // invalid for when it is exposed again.
 class X11TextEdit;
+class X11PopupMenu;
 
 class X11Frame : public IPlatformFrame {
  public:
-  X11Frame(IPlatformFrameCallback* callback, const CRect& size);
-  ~X11Frame() override;
+  X11Frame(IPlatformFrameCallback* callback, const CRect& size, double scale = 1);
+  ~X11Frame() override;  // closes an open menu without a choice
   X11Frame(const X11Frame&) = delete;
   X11Frame& operator=(const X11Frame&) = delete;
 
@@ -31,12 +35,17 @@ class X11Frame : public IPlatformFrame {
 
   void invalidRect(const CRect& rect) override;
   void setSize(const CRect& size) override;
+  void setScale(double scale) override;
+  double getScale() const override { return scale_; }
   void* getNativeHandle() const override;
   void takeFocus() override;
   void processEvents() override;
   void paintInvalid() override;
   IPlatformTextEdit* createTextEdit(IPlatformTextEditCallback* callback,
                                     const PlatformTextEditDesc& desc) override;
+  bool popupMenu(const CPoint& where, const std::vector<std::string>& items, int checked,
+                 std::function<void(int)> chosen) override;
+  X11PopupMenu* getPopupMenu() const { return popup_.get(); }
   // The open field tells the frame that it is gone.
   void textEditClosed(X11TextEdit* edit);
   X11TextEdit* getTextEdit() const { return textEdit_; }
@@ -50,6 +59,12 @@ class X11Frame : public IPlatformFrame {
 
  private:
   void handle(XEvent& event);
+  // The one place where device pixels and the frame's own meet.
+  CPoint toLogical(int x, int y) const { return CPoint(x / scale_, y / scale_); }
+  unsigned deviceLength(CCoord logical) const;
+  // The device pixels that cover `logical`, within the window.
+  CRect toDevice(const CRect& logical) const;
+  void resizeWindow();
   void makeBuffers();
   // Listens for the windows our window lies in being mapped and unmapped:
   // X tells a window nothing when an ancestor hides it.
@@ -64,6 +79,7 @@ class X11Frame : public IPlatformFrame {
 
   IPlatformFrameCallback* callback_;
   CRect size_;
+  double scale_ = 1;
   InvalidRegion invalid_;
   // Declared in the order that lets them go in reverse: input method,
   // surfaces, window, connection.
@@ -85,4 +101,6 @@ class X11Frame : public IPlatformFrame {
   bool inputMethodTried_ = false;
   X11InputMethod inputMethod_;
   X11InputContext inputContext_;
+  std::unique_ptr<X11PopupMenu> popup_;
+  std::function<void(int)> popupChosen_;
 };

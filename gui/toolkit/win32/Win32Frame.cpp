@@ -61,8 +61,9 @@ uint8_t virtualKey(WPARAM vk) {
 
 }  // namespace
 
+// Drawn at 1 until the Direct2D target takes a transform.
 IPlatformFrame* IPlatformFrame::create(IPlatformFrameCallback* callback, const CRect& size,
-                                       void* parent) {
+                                       void* parent, double /*scale*/) {
   auto* frame = new Win32Frame(callback, size);
   if (!frame->open(static_cast<HWND>(parent))) {
     delete frame;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gui/editor/TemepleteEditor.h"
@@ -32,13 +33,29 @@ class Sheet {
   static constexpr int kCaption = 22;
   static constexpr int kCellWidth = 586;
   static constexpr int kRowHeight = 261 + kCaption + kGap;
+  // The editor drawn at a scale spans the whole row and as many rows as it needs.
+  static constexpr int kSheetWidth = kGap + kColumns * (kCellWidth + kGap);
 
   void add(Cell cell) { cells_.push_back(std::move(cell)); }
 
   bool write(const char* path) const {
-    const int rows = (static_cast<int>(cells_.size()) + kColumns - 1) / kColumns;
-    const int width = kGap + kColumns * (kCellWidth + kGap);
-    const int height = kGap + rows * kRowHeight;
+    int height = kGap;
+    std::vector<std::pair<double, double>> at;
+    for (size_t i = 0, column = 0; i < cells_.size(); ++i) {
+      const bool wide = cells_[i].image.width > kCellWidth;
+      if (wide && column != 0) {
+        height += kRowHeight;
+        column = 0;
+      }
+      at.emplace_back(kGap + static_cast<double>(column) * (kCellWidth + kGap), height);
+      if (wide) {
+        height += cells_[i].image.height + kCaption + kGap;
+      } else if (++column == kColumns || i + 1 == cells_.size()) {
+        height += kRowHeight;
+        column = 0;
+      }
+    }
+    const int width = kSheetWidth;
     cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
     cairo_t* cr = cairo_create(sheet);
     cairo_set_source_rgb(cr, 0.16, 0.16, 0.17);
@@ -47,8 +64,8 @@ class Sheet {
                            CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, 14);
     for (size_t i = 0; i < cells_.size(); ++i) {
-      const double x = kGap + static_cast<double>(i % kColumns) * (kCellWidth + kGap);
-      const double y = kGap + static_cast<double>(i / kColumns) * kRowHeight;
+      const double x = at[i].first;
+      const double y = at[i].second;
       cairo_set_source_rgb(cr, 0.9, 0.9, 0.88);
       cairo_move_to(cr, x, y + 15);
       cairo_show_text(cr, cells_[i].caption.c_str());
@@ -125,6 +142,16 @@ int main(int argc, char** argv) {
                      std::to_string(image.height) + ")",
                  image});
     }
+  }
+  // The VU meter with both strips open, drawn as a 1.5x and a 2x screen shows it.
+  scene.set(3, 0.0f);
+  for (int i : {6, 7, 15}) scene.set(i, 1.0f);
+  scene.play(100);
+  for (double s : {1.5, 2.0}) {
+    const Image image = scene.render(s);
+    sheet.add({"VU - both strips open at " + std::to_string(static_cast<int>(s * 100)) + " % (" +
+                   std::to_string(image.width) + " x " + std::to_string(image.height) + ")",
+               image});
   }
   for (int m = 0; m < 3; ++m) {
     scene.set(3, m * 0.5f);

@@ -55,7 +55,7 @@ void EditorScene::play(int blocks) {
 
 void EditorScene::idle() { effect_->dispatcher(vst::effEditIdle, 0, 0, nullptr, 0.0f); }
 
-Image EditorScene::render() { return Image::render(editor_->getFrame()); }
+Image EditorScene::render(double scale) { return Image::render(editor_->getFrame(), scale); }
 
 Image EditorScene::capture() {
   Image image;

@@ -33,7 +33,7 @@ class EditorScene {
   void play(int blocks);
   void idle();
   // The frame drawn offscreen.
-  Image render();
+  Image render(double scale = 1);
   // The window's picture, child windows (an open edit box) included.
   Image capture();
   TemepleteEditor* editor() const { return editor_; }

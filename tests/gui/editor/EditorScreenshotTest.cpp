@@ -38,7 +38,7 @@ class EditorScreenshots : public ::testing::Test {
 std::vector<screenshots::Picture>* EditorScreenshots::pictures_ = nullptr;
 
 TEST_F(EditorScreenshots, CommittedPicturesShowWhatTheEditorDraws) {
-  ASSERT_EQ(4u, pictures_->size());
+  ASSERT_EQ(5u, pictures_->size());
   for (const auto& p : *pictures_) {
     SCOPED_TRACE(p.file);
     const Image docs = committed(p.file);

@@ -29,6 +29,8 @@ std::vector<Picture> render(const EditorScene::Tone& tone) {
   std::vector<Picture> pictures;
   layout(0.0f, 1, 1, 1);
   pictures.push_back({"editor-vu.png", scene.render()});
+  // As a 200 % screen shows it.
+  pictures.push_back({"editor-vu-200.png", scene.render(2)});
   layout(0.5f, 1, 0, 0);
   pictures.push_back({"editor-rms.png", scene.render()});
   layout(1.0f, 1, 0, 0);

@@ -1,0 +1,63 @@
+#include "gui/toolkit/SystemScale.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#ifndef _WIN32
+#include <X11/Xlib.h>
+
+#include "gui/toolkit/cairo/X11Handles.h"
+#endif
+
+namespace systemscale {
+namespace {
+
+double positive(const char* text) {
+  if (text == nullptr || *text == '\0') return 0;
+  char* end = nullptr;
+  const double value = std::strtod(text, &end);
+  if (end == text || !std::isfinite(value) || value <= 0) return 0;
+  return value;
+}
+
+// The value of `name` in an X resource string ("Name:\tvalue" lines).
+std::string resource(const char* resources, const char* name) {
+  const size_t length = std::strlen(name);
+  for (const char* line = resources; line != nullptr && *line != '\0';) {
+    const char* next = std::strchr(line, '\n');
+    if (std::strncmp(line, name, length) == 0) {
+      const char* p = line + length;
+      while (*p == ' ' || *p == '\t') ++p;
+      if (*p == ':') {
+        ++p;
+        while (*p == ' ' || *p == '\t') ++p;
+        return std::string(p, next != nullptr ? next : p + std::strlen(p));
+      }
+    }
+    line = next != nullptr ? next + 1 : nullptr;
+  }
+  return std::string();
+}
+
+}  // namespace
+
+double fromDesktop(const char* xResources, const char* gdkScale, const char* qtScale) {
+  const double dpi = positive(resource(xResources, "Xft.dpi").c_str());
+  if (dpi > 0) return dpi / 96.0;
+  if (const double gdk = positive(gdkScale); gdk > 0) return gdk;
+  return positive(qtScale);
+}
+
+double current() {
+#ifdef _WIN32
+  return 0;
+#else
+  const X11Display display = openOwnDisplay();
+  const char* resources = display != nullptr ? XResourceManagerString(display.get()) : nullptr;
+  return fromDesktop(resources, std::getenv("GDK_SCALE"), std::getenv("QT_SCALE_FACTOR"));
+#endif
+}
+
+}  // namespace systemscale

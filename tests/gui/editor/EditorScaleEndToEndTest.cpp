@@ -1,0 +1,318 @@
+// The built plug-in in our host, drawn at 1.5 and 2 as a host or the user
+// asks: the window for every strip layout, the needles at the angles they
+// show at 1, input landing on the control under the pointer, and the size
+// menu on the editor's background.
+// Google Test before Xlib, whose None macro it would trip over.
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "base/ParameterIndex.h"
+#include "gui/laws/NeedleLaw.h"
+#include "tests/gui/ImageCompare.h"
+#include "tests/gui/TestDisplay.h"
+#include "tests/gui/meters/NeedleProbe.h"
+#include "tools/host/EditorSession.h"
+#include "tools/host/PluginInstance.h"
+#include "tools/host/PluginModule.h"
+
+namespace {
+
+using vsthost::EditorSession;
+using vsthost::PluginInstance;
+using vsthost::PluginModule;
+using vsthost::Screenshot;
+
+constexpr double kDeg = 180.0 / 3.14159265358979323846;
+constexpr int32_t kBlock = 512;
+
+std::shared_ptr<PluginModule> pluginModule() {
+  static std::shared_ptr<PluginModule> module = [] {
+    std::string error;
+    auto m = PluginModule::load(MORVANE_PLUGIN_PATH, &error);
+    if (m == nullptr) ADD_FAILURE() << "cannot load " << MORVANE_PLUGIN_PATH << ": " << error;
+    return m;
+  }();
+  return module;
+}
+
+Image toImage(const Screenshot& shot) {
+  Image image;
+  image.width = shot.width;
+  image.height = shot.height;
+  image.rgba = shot.rgba;
+  return image;
+}
+
+int scaled(double v, double s) { return static_cast<int>(std::lround(v * s)); }
+
+// One instance with its editor open, told the host's scale before opening.
+struct ScaledInstance {
+  explicit ScaledInstance(double hint) {
+    plugin = std::make_unique<PluginInstance>(pluginModule());
+    std::string error;
+    EXPECT_TRUE(plugin->instantiate(&error)) << error;
+    plugin->open(44100.0f, kBlock);
+    plugin->resume();
+    if (hint > 0) sendHint(hint);
+    session = std::make_unique<EditorSession>(*plugin);
+    EXPECT_TRUE(session->open(&error)) << error;
+  }
+  ~ScaledInstance() {
+    session.reset();
+    plugin.reset();
+  }
+  intptr_t sendHint(double s) {
+    return plugin->dispatch(vst::effVendorSpecific, 0x50726553, 0x41654373, nullptr,
+                            static_cast<float>(s));
+  }
+  std::pair<int, int> windowSize() {
+    int w = 0;
+    int h = 0;
+    session->window().querySize(&w, &h);
+    return {w, h};
+  }
+  std::pair<int, int> lastRequest() {
+    const auto sizes = plugin->windowSizes();
+    return sizes.empty() ? std::make_pair(-1, -1)
+                         : std::make_pair(sizes.back().width, sizes.back().height);
+  }
+  float last(int32_t index) const {
+    float value = NAN;
+    for (const auto& e : plugin->automation())
+      if (e.index == index) value = e.value;
+    return value;
+  }
+  void play(double amplitude, int blocks) {
+    std::vector<float> l(kBlock), r(kBlock), ol(kBlock), orr(kBlock);
+    for (int b = 0; b < blocks; ++b) {
+      for (int32_t i = 0; i < kBlock; ++i) {
+        l[i] = r[i] = static_cast<float>(amplitude * std::sin(phase));
+        phase += 2 * 3.14159265358979323846 * 1000.0 / 44100.0;
+      }
+      float* ins[2] = {l.data(), r.data()};
+      float* outs[2] = {ol.data(), orr.data()};
+      plugin->processReplacing(ins, outs, kBlock);
+      if (b % 2 == 1) session->idleFor(1);
+    }
+  }
+  Image shoot(const std::string& name) {
+    Screenshot shot;
+    EXPECT_TRUE(session->screenshot(&shot));
+    vsthost::writePng(std::string(MORVANE_TEST_OUTPUT_DIR) + "/" + name + ".png", shot);
+    return toImage(shot);
+  }
+
+  std::unique_ptr<PluginInstance> plugin;
+  std::unique_ptr<EditorSession> session;
+  double phase = 0;
+};
+
+class ScaledEditor : public ::testing::TestWithParam<double> {
+ protected:
+  static void SetUpTestSuite() {
+    // The user's size choice goes to a directory of this run.
+    static char dir[] = "/tmp/morvane-scale-XXXXXX";
+    if (mkdtemp(dir) != nullptr) setenv("XDG_CONFIG_HOME", dir, 1);
+    ASSERT_TRUE(TestDisplay::start()) << "no X server";
+  }
+  static void TearDownTestSuite() { TestDisplay::stop(); }
+  void SetUp() override { ASSERT_NE(nullptr, pluginModule()); }
+};
+
+TEST_P(ScaledEditor, TheWindowAndEveryStripLayoutAreScaled) {
+  const double s = GetParam();
+  ScaledInstance e(s);
+  EXPECT_EQ(std::make_pair(scaled(586, s), scaled(195, s)), e.windowSize());
+  const struct {
+    float strips, filters, label;
+    int height;
+  } rows[] = {{1, 0, 1, 221}, {1, 1, 1, 261}, {1, 1, 0, 235}, {0, 0, 0, 169}, {1, 0, 0, 195}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.height);
+    e.plugin->setParameter(params::kStrips, row.strips);
+    e.plugin->setParameter(params::kShowFlt, row.filters);
+    e.plugin->setParameter(params::kShowLbl, row.label);
+    e.session->idleFor(60);
+    const std::pair<int, int> expected(scaled(586, s), scaled(row.height, s));
+    EXPECT_EQ(expected, e.lastRequest());
+    EXPECT_EQ(expected, e.windowSize());
+    Screenshot shot;
+    ASSERT_TRUE(e.session->screenshot(&shot));
+    EXPECT_EQ(expected.second, shot.height);
+  }
+}
+
+TEST_P(ScaledEditor, TheNeedlesShowTheAnglesTheyShowAt1) {
+  const double s = GetParam();
+  const NeedleLaw::Geometry& g = NeedleLaw::geometry(MeterType::kVU);
+  const CCoord origin[2] = {12, 277};
+  double degrees[2][2] = {};  // [scale 1, scale s][channel]
+  for (int pass = 0; pass < 2; ++pass) {
+    const double at = pass == 0 ? 1.0 : s;
+    ScaledInstance e(at);
+    e.plugin->setParameter(params::kMeter, 0.0f);
+    e.plugin->setParameter(5, 0.0f);  // no hold markers
+    const std::string name = "scaled-" + std::to_string(static_cast<int>(at * 100)) + "-vu";
+    e.play(0.12, 160);
+    const Image shown = e.shoot(name);
+    e.play(0.0, 200);
+    const Image rest = e.shoot(name + "-rest");
+    e.play(1.0, 120);
+    const Image full = e.shoot(name + "-full");
+    for (int ch = 0; ch < 2; ++ch) {
+      const CRect view(origin[ch] * at, 18 * at, (origin[ch] + g.width) * at, (18 + g.height) * at);
+      // The needle runs through the pivot pixel's centre; device pixel
+      // centres lie half a device pixel in.
+      const CPoint pivot((origin[ch] + g.pivotX + 0.5) * at - 0.5,
+                         (18 + g.pivotY + 0.5) * at - 0.5);
+      const NeedleFind n = findNeedle(shown, {&rest, &full}, view, pivot);
+      EXPECT_GT(n.pixels, 40 * at) << "channel " << ch << " at " << at;
+      degrees[pass][ch] = n.degrees;
+    }
+  }
+  for (int ch = 0; ch < 2; ++ch) {
+    EXPECT_TRUE(degrees[0][ch] > 50 && degrees[0][ch] < 130) << degrees[0][ch];
+    EXPECT_NEAR(degrees[1][ch], degrees[0][ch], 0.3) << "channel " << ch;
+  }
+}
+
+TEST_P(ScaledEditor, ClicksDragsWheelAndTypingLandOnTheirControls) {
+  const double s = GetParam();
+  ScaledInstance e(s);
+  auto at = [s](double v) { return scaled(v, s); };
+  // The meter selector's arrows: right steps on, left back.
+  e.session->click(at(334), at(155));
+  EXPECT_EQ(0.5f, e.last(params::kMeter));
+  e.session->click(at(205), at(155));
+  EXPECT_EQ(0.0f, e.last(params::kMeter));
+  // Its middle opens the VU meter's back panel, whose reference knob takes
+  // a drag: 40 pixels right is a fifth of its 200-pixel range. A click on
+  // the panel's bare background closes it (the strips below take clicks
+  // only then).
+  const int32_t knob = 84;
+  e.session->click(at(270), at(155));
+  e.plugin->setParameter(knob, 0.3f);
+  e.session->idleFor(50);
+  e.session->drag(at(126), at(55), at(166), at(55));
+  EXPECT_NEAR(0.5f, e.plugin->getParameter(knob), 0.011f);
+  e.session->click(at(315), at(118));
+  e.session->idleFor(50);
+
+  // Both strips open, as the strips' own runs have them.
+  for (int32_t i : {params::kProcess, params::kStrips, params::kShowFlt, params::kShowLbl})
+    e.plugin->setParameter(i, 1.0f);
+  e.plugin->setParameter(params::kHPFreq, 0.5f);
+  e.session->idleFor(60);
+  // The high-pass on/off button.
+  const float stat = e.plugin->getParameter(params::kHPStat);
+  e.session->click(at(34), at(195));
+  EXPECT_NE(stat, e.plugin->getParameter(params::kHPStat));
+  EXPECT_EQ(e.last(params::kHPStat), e.plugin->getParameter(params::kHPStat));
+  // The slope switch's wheel.
+  const float slope = e.plugin->getParameter(params::kHPSlope);
+  e.session->wheel(at(237), at(189), 1);
+  EXPECT_NE(slope, e.plugin->getParameter(params::kHPSlope));
+  // The frequency handle: 29 of its 143 pixels in the frame's own pixels.
+  e.session->drag(at(139), at(195), at(168), at(195), 20);
+  EXPECT_NEAR(e.last(params::kHPFreq), 0.5f + 29.0f / 143.0f, 0.006f);
+  // The readout over the handle at its left end takes a typed frequency.
+  e.plugin->setParameter(params::kHPFreq, 0.0f);
+  e.session->idleFor(50);
+  e.session->click(at(66), at(176));
+  e.session->idleFor(50);
+  e.session->typeText("1k");
+  ASSERT_TRUE(e.session->pressKey("Return"));
+  e.session->idleFor(50);
+  EXPECT_NEAR(e.last(params::kHPFreq), std::log(50.0f) / std::log(100.0f), 1e-5f);
+  e.shoot("scaled-" + std::to_string(static_cast<int>(s * 100)) + "-filters");
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ScaledEditor, ::testing::Values(1.5, 2.0),
+                         [](const ::testing::TestParamInfo<double>& param) {
+                           return "x" + std::to_string(static_cast<int>(param.param * 100));
+                         });
+
+using ScaleMenu = ScaledEditor;
+
+TEST_F(ScaleMenu, ARightClickOnTheBackgroundChoosesASizeForEveryInstance) {
+  ScaledInstance e(2.0);
+  ASSERT_EQ(std::make_pair(1172, 390), e.windowSize());
+  // The top bar's free field is background. Escape and a click elsewhere
+  // close the menu without a choice.
+  e.session->click(700, 20, vsthost::EditorWindow::kRight);
+  e.session->pressKey("Escape");
+  e.session->idleFor(50);
+  e.session->click(700, 20, vsthost::EditorWindow::kRight);
+  e.session->click(100, 300);
+  e.session->idleFor(50);
+  EXPECT_EQ(std::make_pair(1172, 390), e.windowSize());
+  EXPECT_TRUE(e.plugin->windowSizes().empty());
+
+  // Auto, 100 %, 125 %: three steps down.
+  e.session->click(700, 20, vsthost::EditorWindow::kRight);
+  for (int i = 0; i < 3; ++i) e.session->pressKey("Down");
+  e.session->pressKey("Return");
+  e.session->idleFor(60);
+  EXPECT_EQ(std::make_pair(733, 244), e.lastRequest());
+  EXPECT_EQ(std::make_pair(733, 244), e.windowSize());
+  {
+    ScaledInstance later(2.0);
+    EXPECT_EQ(std::make_pair(733, 244), later.windowSize()) << "the choice wins over the host";
+  }
+
+  // With the mouse: Auto, the first item, goes back to the host's scale.
+  e.session->click(400, 12, vsthost::EditorWindow::kRight);
+  const double s = 1.25;
+  e.session->click(400 + scaled(30, s), 12 + scaled(4 + 10, s));
+  e.session->idleFor(60);
+  EXPECT_EQ(std::make_pair(1172, 390), e.lastRequest());
+  EXPECT_EQ(std::make_pair(1172, 390), e.windowSize());
+}
+
+// The desktop's scale where the host gives none: Xft.dpi from the display's
+// resources (as `xrdb -merge` sets them), else GDK_SCALE.
+using ScaleSources = ScaledEditor;
+
+TEST_F(ScaleSources, WithoutAHintTheDesktopsScaleSizesTheWindow) {
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_NE(nullptr, display);
+  const Atom resources = XInternAtom(display, "RESOURCE_MANAGER", False);
+  auto setResources = [&](const std::string& text) {
+    XChangeProperty(display, DefaultRootWindow(display), resources, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(text.c_str()),
+                    static_cast<int>(text.size()));
+    XSync(display, False);
+  };
+  setResources("Xft.antialias:\t1\nXft.dpi:\t144\n");
+  {
+    ScaledInstance e(0);
+    EXPECT_EQ(std::make_pair(879, 293), e.windowSize());
+  }
+  {
+    ScaledInstance e(2.0);
+    EXPECT_EQ(std::make_pair(1172, 390), e.windowSize()) << "the host's hint comes first";
+  }
+  XDeleteProperty(display, DefaultRootWindow(display), resources);
+  XSync(display, False);
+  setenv("GDK_SCALE", "2", 1);
+  {
+    ScaledInstance e(0);
+    EXPECT_EQ(std::make_pair(1172, 390), e.windowSize());
+  }
+  unsetenv("GDK_SCALE");
+  {
+    ScaledInstance e(0);
+    EXPECT_EQ(std::make_pair(586, 195), e.windowSize());
+  }
+  XCloseDisplay(display);
+}
+
+}  // namespace
