@@ -17,8 +17,15 @@ class MyFrame : public CFrame {
   void setBackgroundMenu(std::function<void(const CPoint&)> open) {
     backgroundMenu_ = std::move(open);
   }
+  void platformSystemScaleChanged(double scale) override {
+    if (systemScaleChanged_) systemScaleChanged_(scale);
+  }
+  void setSystemScaleChanged(std::function<void(double)> changed) {
+    systemScaleChanged_ = std::move(changed);
+  }
 
  private:
   int takeFocusOnClick_ = 1;
   std::function<void(const CPoint&)> backgroundMenu_;
+  std::function<void(double)> systemScaleChanged_;
 };

@@ -61,15 +61,10 @@ void TemepleteEditor::setRectFor(int height) {
 
 void TemepleteEditor::updateScale(bool readDesktop) {
   if (readDesktop) {
-    desktopScale_ = systemscale::current();
+    desktopScale_ = systemscale::current(parent_);
     desktopRead_ = true;
   }
-#ifdef _WIN32
-  // The Win32 window draws at 1 for now.
-  const double scale = 1;
-#else
   const double scale = editorscale::resolve(editorscale::storedChoice(), hostScale_, desktopScale_);
-#endif
   if (scale == scale_) return;
   scale_ = scale;
   setRectFor(height_);
@@ -152,6 +147,10 @@ bool TemepleteEditor::open(void* parent) {
   }
   frame = myFrame;
   myFrame->setBackgroundMenu([this](const CPoint& where) { openScaleMenu(where); });
+  myFrame->setSystemScaleChanged([this](double scale) {
+    desktopScale_ = scale;
+    updateScale(false);
+  });
   AEffGUIEditor::open(parent);
   frame->setBackground(background_);
   setKnobMode(kLinearMode);

@@ -19,4 +19,6 @@ class IPlatformFrameCallback {
                                const CButtonState& buttons) = 0;
   virtual bool platformOnKeyDown(VstKeyCode& key) = 0;
   virtual bool platformOnKeyUp(VstKeyCode& key) = 0;
+  // The system's scale for the window changed (it moved to another screen).
+  virtual void platformSystemScaleChanged(double scale) {}
 };

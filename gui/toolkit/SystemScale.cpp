@@ -5,7 +5,9 @@
 #include <cstring>
 #include <string>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <X11/Xlib.h>
 
 #include "gui/toolkit/cairo/X11Handles.h"
@@ -50,10 +52,22 @@ double fromDesktop(const char* xResources, const char* gdkScale, const char* qtS
   return positive(qtScale);
 }
 
-double current() {
+double current(void* window) {
 #ifdef _WIN32
-  return 0;
+  // Windows 10 (1607) on: per monitor, and 96 for windows the system stretches.
+  using DpiForWindow = UINT(WINAPI*)(HWND);
+  static const auto dpiForWindow = reinterpret_cast<DpiForWindow>(reinterpret_cast<void (*)()>(
+      GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  if (window != nullptr && dpiForWindow != nullptr) {
+    const UINT dpi = dpiForWindow(static_cast<HWND>(window));
+    if (dpi > 0) return dpi / 96.0;
+  }
+  HDC screen = GetDC(nullptr);
+  const int dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSX) : 0;
+  if (screen != nullptr) ReleaseDC(nullptr, screen);
+  return dpi > 0 ? dpi / 96.0 : 0;
 #else
+  (void)window;
   const X11Display display = openOwnDisplay();
   const char* resources = display != nullptr ? XResourceManagerString(display.get()) : nullptr;
   return fromDesktop(resources, std::getenv("GDK_SCALE"), std::getenv("QT_SCALE_FACTOR"));

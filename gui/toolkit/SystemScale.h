@@ -7,7 +7,9 @@ namespace systemscale {
 // else QT_SCALE_FACTOR. Values that are no positive finite number count as unset.
 double fromDesktop(const char* xResources, const char* gdkScale, const char* qtScale);
 
-// What this machine's desktop says now (on Windows nothing yet: 0).
-double current();
+// What this machine's desktop says now. Windows: the DPI of `window` (an
+// HWND) where the system tells one per window, else the screen's (96 dpi is
+// 1); elsewhere `window` is not asked.
+double current(void* window = nullptr);
 
 }  // namespace systemscale

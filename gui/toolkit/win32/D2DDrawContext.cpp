@@ -39,9 +39,20 @@ D2DDrawContext::~D2DDrawContext() {
 void D2DDrawContext::beginDraw() {
   if (drawing_) return;
   target_->BeginDraw();
-  target_->SetTransform(D2D1::Matrix3x2F::Identity());
   drawing_ = true;
+  applyScale();
   clipChanged();
+}
+
+void D2DDrawContext::scaleChanged() {
+  if (drawing_) applyScale();
+}
+
+void D2DDrawContext::applyScale() {
+  // Vectors, text and the clip all go through the target's transform, so
+  // they are drawn at the device's resolution.
+  const auto s = static_cast<FLOAT>(getScale());
+  target_->SetTransform(D2D1::Matrix3x2F::Scale(s, s));
 }
 
 bool D2DDrawContext::endDraw() {
@@ -102,18 +113,27 @@ void D2DDrawContext::deviceBitmap(IPlatformBitmap* bitmap, const CRect& rect, co
                                   float alpha) {
   auto* image = dynamic_cast<WicBitmap*>(bitmap);
   if (image == nullptr) return;
-  ID2D1Bitmap* d2d = image->bitmapFor(target_.get(), serial_);
+  // The finer version where the device is finer than the artwork.
+  WicBitmap* source = image->versionFor(getScale());
+  ID2D1Bitmap* d2d = source->bitmapFor(target_.get(), serial_);
   if (d2d == nullptr) return;
+  const double fineness = static_cast<double>(source->getWidth()) / image->getWidth();
   // Source pixel `offset` on the rectangle's top-left, cut to both.
   CRect dest(rect.left - offset.x, rect.top - offset.y, rect.left - offset.x + image->getWidth(),
              rect.top - offset.y + image->getHeight());
   dest.bound(rect);
   if (dest.isEmpty()) return;
-  CRect source(dest);
-  source.offset(offset.x - rect.left, offset.y - rect.top);
-  const D2D1_RECT_F s = rectOf(source);
-  target_->DrawBitmap(d2d, rectOf(dest), alpha * getGlobalAlpha(),
-                      D2D1_BITMAP_INTERPOLATION_MODE_NEAREST_NEIGHBOR, &s);
+  CRect from(dest);
+  from.offset(offset.x - rect.left, offset.y - rect.top);
+  from = CRect(from.left * fineness, from.top * fineness, from.right * fineness,
+               from.bottom * fineness);
+  const D2D1_RECT_F s = rectOf(from);
+  // Pixel for pixel where the artwork is as fine as the device; filtered
+  // where it must grow or shrink.
+  const D2D1_BITMAP_INTERPOLATION_MODE mode = getScale() == fineness
+                                                  ? D2D1_BITMAP_INTERPOLATION_MODE_NEAREST_NEIGHBOR
+                                                  : D2D1_BITMAP_INTERPOLATION_MODE_LINEAR;
+  target_->DrawBitmap(d2d, rectOf(dest), alpha * getGlobalAlpha(), mode, &s);
 }
 
 void D2DDrawContext::drawTextLayout(IDWriteTextLayout* layout, const CPoint& origin,

@@ -37,9 +37,11 @@ class D2DDrawContext : public CDrawContext {
   void deviceLine(const CPoint& from, const CPoint& to) override;
   void deviceRect(const CRect& rect, int32_t style) override;
   void clipChanged() override;
+  void scaleChanged() override;
 
  private:
   void applyAntialias();
+  void applyScale();
 
   ComPtr<ID2D1RenderTarget> target_;
   uint64_t serial_;

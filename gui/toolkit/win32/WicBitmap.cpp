@@ -7,7 +7,9 @@
 
 #include "gui/toolkit/win32/D2DFactories.h"
 
-IPlatformBitmap* IPlatformBitmap::createFromPNG(const uint8_t* data, size_t size) {
+namespace {
+
+WicBitmap* decodePNG(const uint8_t* data, size_t size) {
   IWICImagingFactory* wic = D2DFactories::wic();
   if (wic == nullptr || data == nullptr || size == 0) return nullptr;
   ComPtr<IWICBitmap> bitmap;
@@ -37,6 +39,12 @@ IPlatformBitmap* IPlatformBitmap::createFromPNG(const uint8_t* data, size_t size
   return new WicBitmap(std::move(bitmap), static_cast<int32_t>(w), static_cast<int32_t>(h));
 }
 
+}  // namespace
+
+IPlatformBitmap* IPlatformBitmap::createFromPNG(const uint8_t* data, size_t size) {
+  return decodePNG(data, size);
+}
+
 WicBitmap::WicBitmap(ComPtr<IWICBitmap> bitmap, int32_t width, int32_t height)
     : wic_(std::move(bitmap)), width_(width), height_(height) {}
 
@@ -47,4 +55,15 @@ ID2D1Bitmap* WicBitmap::bitmapFor(ID2D1RenderTarget* target, uint64_t targetSeri
   if (FAILED(target->CreateBitmapFromWicBitmap(wic_.get(), nullptr, d2d_.put()))) d2d_.reset();
   d2dSerial_ = targetSerial;
   return d2d_.get();
+}
+
+WicBitmap* WicBitmap::versionFor(double scale) {
+  if (scale <= 1 || finerData_ == nullptr) return this;
+  std::call_once(finerDecoded_, [this] {
+    std::unique_ptr<WicBitmap> finer(decodePNG(finerData_, finerSize_));
+    // Only a picture of exactly twice the size is the same picture.
+    if (finer && finer->getWidth() == 2 * width_ && finer->getHeight() == 2 * height_)
+      finer_ = std::move(finer);
+  });
+  return finer_ ? finer_.get() : this;
 }

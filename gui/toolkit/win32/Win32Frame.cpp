@@ -4,18 +4,25 @@
 #include <wincodec.h>
 #include <windowsx.h>
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
 #include "gui/toolkit/IPlatformFrameCallback.h"
+#include "gui/toolkit/SystemScale.h"
 #include "gui/toolkit/win32/D2DDrawContext.h"
 #include "gui/toolkit/win32/D2DFactories.h"
 #include "gui/toolkit/win32/Win32TextEdit.h"
 #include "platform/AEffEditor.h"
+#include "platform/Utf16.h"
 
 namespace {
 
 const wchar_t kClassName[] = L"ZTKMorvaneFrame";
+// Newer than the Windows version the headers are set to.
+constexpr UINT kDpiChanged = 0x02E0;
+constexpr UINT kDpiChangedAfterParent = 0x02E3;
 
 HINSTANCE ownModule() {
   HMODULE module = nullptr;
@@ -61,10 +68,9 @@ uint8_t virtualKey(WPARAM vk) {
 
 }  // namespace
 
-// Drawn at 1 until the Direct2D target takes a transform.
 IPlatformFrame* IPlatformFrame::create(IPlatformFrameCallback* callback, const CRect& size,
-                                       void* parent, double /*scale*/) {
-  auto* frame = new Win32Frame(callback, size);
+                                       void* parent, double scale) {
+  auto* frame = new Win32Frame(callback, size, scale);
   if (!frame->open(static_cast<HWND>(parent))) {
     delete frame;
     return nullptr;
@@ -72,8 +78,21 @@ IPlatformFrame* IPlatformFrame::create(IPlatformFrameCallback* callback, const C
   return frame;
 }
 
-Win32Frame::Win32Frame(IPlatformFrameCallback* callback, const CRect& size)
-    : callback_(callback), size_(size) {}
+Win32Frame::Win32Frame(IPlatformFrameCallback* callback, const CRect& size, double scale)
+    : callback_(callback), size_(size), scale_(scale > 0 ? scale : 1) {}
+
+int Win32Frame::deviceLength(CCoord logical) const {
+  return static_cast<int>(std::max(1L, std::lround(logical * scale_)));
+}
+
+CRect Win32Frame::toDevice(const CRect& logical) const {
+  // A hair under a whole pixel is that pixel: 1/3 * 3 must not reach into the next.
+  constexpr double kSlack = 1e-9;
+  CRect r(std::floor(logical.left * scale_ + kSlack), std::floor(logical.top * scale_ + kSlack),
+          std::ceil(logical.right * scale_ - kSlack), std::ceil(logical.bottom * scale_ - kSlack));
+  r.bound(CRect(0, 0, deviceLength(size_.getWidth()), deviceLength(size_.getHeight())));
+  return r;
+}
 
 bool Win32Frame::open(HWND parent) {
   if (parent == nullptr || !IsWindow(parent) || D2DFactories::d2d() == nullptr) return false;
@@ -86,8 +105,8 @@ bool Win32Frame::open(HWND parent) {
   RegisterClassW(&wc);  // fails harmlessly when already registered
   hwnd_ =
       CreateWindowExW(0, kClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
-                      0, 0, static_cast<int>(size_.getWidth()), static_cast<int>(size_.getHeight()),
-                      parent, nullptr, wc.hInstance, nullptr);
+                      0, 0, deviceLength(size_.getWidth()), deviceLength(size_.getHeight()), parent,
+                      nullptr, wc.hInstance, nullptr);
   if (hwnd_ == nullptr) return false;
   SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   return true;
@@ -109,16 +128,32 @@ Win32Frame::~Win32Frame() {
 
 void Win32Frame::invalidRect(const CRect& rect) {
   if (hwnd_ == nullptr) return;
-  RECT r{static_cast<LONG>(rect.left), static_cast<LONG>(rect.top),
-         static_cast<LONG>(rect.right + 0.999), static_cast<LONG>(rect.bottom + 0.999)};
+  const CRect d = toDevice(rect);
+  if (d.isEmpty()) return;
+  RECT r{static_cast<LONG>(d.left), static_cast<LONG>(d.top), static_cast<LONG>(d.right),
+         static_cast<LONG>(d.bottom)};
   InvalidateRect(hwnd_, &r, FALSE);
 }
 
 void Win32Frame::setSize(const CRect& size) {
   size_ = size;
+  resizeWindow();
+}
+
+void Win32Frame::setScale(double scale) {
+  if (!(scale > 0) || scale == scale_) return;
+  scale_ = scale;
+  resizeWindow();
+  // The same size may still hold pixels drawn at the old scale.
+  target_.reset();
+  pixels_.reset();
+  if (hwnd_ != nullptr) InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void Win32Frame::resizeWindow() {
   if (hwnd_ != nullptr)
-    SetWindowPos(hwnd_, nullptr, 0, 0, static_cast<int>(size.getWidth()),
-                 static_cast<int>(size.getHeight()), SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+    SetWindowPos(hwnd_, nullptr, 0, 0, deviceLength(size_.getWidth()),
+                 deviceLength(size_.getHeight()), SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
 }
 
 void Win32Frame::takeFocus() {
@@ -168,8 +203,13 @@ bool Win32Frame::ensureTarget(int width, int height) {
 
 bool Win32Frame::drawArea(const CRect* rects, size_t count) {
   D2DDrawContext context(target_.get(), CRect(0, 0, targetWidth_, targetHeight_), targetSerial_);
+  context.setScale(scale_);
   context.beginDraw();
-  for (size_t i = 0; i < count; ++i) callback_->platformDrawRect(&context, rects[i]);
+  for (size_t i = 0; i < count; ++i) {
+    const CRect& r = rects[i];
+    callback_->platformDrawRect(
+        &context, CRect(r.left / scale_, r.top / scale_, r.right / scale_, r.bottom / scale_));
+  }
   context.endDraw();
   HRESULT result = context.endResult();
   if (loseTarget_) {
@@ -258,7 +298,7 @@ LRESULT CALLBACK Win32Frame::windowProc(HWND hwnd, UINT message, WPARAM wParam, 
 
 LRESULT Win32Frame::handle(UINT message, WPARAM wParam, LPARAM lParam) {
   HWND hwnd = hwnd_;
-  CPoint where(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+  CPoint where = toLogical(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
   switch (message) {
     case WM_PAINT: paint(); return 0;
     case WM_SIZE:
@@ -269,6 +309,12 @@ LRESULT Win32Frame::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     case WM_ERASEBKGND: return 1;
+    case kDpiChanged:  // from a host that passes its own on
+      callback_->platformSystemScaleChanged(LOWORD(wParam) / 96.0);
+      return 0;
+    case kDpiChangedAfterParent:  // the host's window moved to a screen of another DPI
+      callback_->platformSystemScaleChanged(systemscale::current(hwnd));
+      return 0;
     case WM_LBUTTONDOWN:
     case WM_MBUTTONDOWN:
     case WM_RBUTTONDOWN:
@@ -310,7 +356,7 @@ LRESULT Win32Frame::handle(UINT message, WPARAM wParam, LPARAM lParam) {
       ScreenToClient(hwnd, &p);
       const float distance = static_cast<float>(GET_WHEEL_DELTA_WPARAM(wParam)) / WHEEL_DELTA;
       const WPARAM keys = GET_KEYSTATE_WPARAM(wParam);
-      callback_->platformOnWheel(CPoint(p.x, p.y), distance,
+      callback_->platformOnWheel(toLogical(p.x, p.y), distance,
                                  CButtonState(held(keys) | modifiers(keys)));
       return 0;
     }
@@ -350,10 +396,13 @@ LRESULT Win32Frame::handle(UINT message, WPARAM wParam, LPARAM lParam) {
 IPlatformTextEdit* Win32Frame::createTextEdit(IPlatformTextEditCallback* callback,
                                               const PlatformTextEditDesc& desc) {
   if (textEdit_ != nullptr || hwnd_ == nullptr) return nullptr;
-  GdiObject<HBITMAP> background = renderArea(desc.rect);
+  // The box is a window of its own: it lies over the window's pixels.
+  PlatformTextEditDesc onWindow(desc);
+  onWindow.rect = toDevice(desc.rect);
+  GdiObject<HBITMAP> background = renderArea(onWindow.rect);
   auto* edit = new Win32TextEdit(this, callback);
   textEdit_ = edit;
-  if (!edit->create(hwnd_, desc, std::move(background))) {
+  if (!edit->create(hwnd_, onWindow, std::move(background), scale_)) {
     delete edit;
     return nullptr;
   }
@@ -383,4 +432,30 @@ GdiObject<HBITMAP> Win32Frame::renderArea(const CRect& rect) {
   SelectObject(areaDc.get(), old);
   if (!ok) area.reset();
   return area;
+}
+
+bool Win32Frame::popupMenu(const CPoint& where, const std::vector<std::string>& items, int checked,
+                           std::function<void(int)> chosen) {
+  if (hwnd_ == nullptr || items.empty()) return false;
+  HMENU menu = CreatePopupMenu();
+  if (menu == nullptr) return false;
+  for (size_t i = 0; i < items.size(); ++i) {
+    const UINT flags = MF_STRING | (static_cast<int>(i) == checked ? MF_CHECKED : MF_UNCHECKED);
+    AppendMenuW(menu, flags, i + 1, utf16::fromUtf8(items[i]).c_str());
+  }
+  POINT p{static_cast<LONG>(std::lround(where.x * scale_)),
+          static_cast<LONG>(std::lround(where.y * scale_))};
+  ClientToScreen(hwnd_, &p);
+  // The press that opened the menu holds the capture; the menu takes it.
+  if (GetCapture() == hwnd_) ReleaseCapture();
+  HWND hwnd = hwnd_;
+  const BOOL picked =
+      TrackPopupMenu(menu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTALIGN | TPM_TOPALIGN, p.x, p.y, 0,
+                     hwnd, nullptr);
+  DestroyMenu(menu);
+  // The host may have closed the editor while the menu was open.
+  if (!IsWindow(hwnd) || GetWindowLongPtrW(hwnd, GWLP_USERDATA) != reinterpret_cast<LONG_PTR>(this))
+    return true;
+  chosen(picked > 0 ? static_cast<int>(picked) - 1 : -1);
+  return true;
 }

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "gui/toolkit/IPlatformFrame.h"
@@ -18,9 +20,11 @@ class Win32TextEdit;
 // draws the update region's rectangles into it and copies just those to
 // the window; the target is made again on WM_SIZE and when EndDraw says it
 // was lost. A DC target bound in every paint made a new texture each time.
+// At a scale the window and its target are that much larger: points and
+// rectangles are mapped between the two here and nowhere else.
 class Win32Frame : public IPlatformFrame {
  public:
-  Win32Frame(IPlatformFrameCallback* callback, const CRect& size);
+  Win32Frame(IPlatformFrameCallback* callback, const CRect& size, double scale = 1);
   ~Win32Frame() override;
   Win32Frame(const Win32Frame&) = delete;
   Win32Frame& operator=(const Win32Frame&) = delete;
@@ -29,12 +33,17 @@ class Win32Frame : public IPlatformFrame {
 
   void invalidRect(const CRect& rect) override;
   void setSize(const CRect& size) override;
+  void setScale(double scale) override;
+  double getScale() const override { return scale_; }
   void* getNativeHandle() const override { return hwnd_; }
   void takeFocus() override;
   void processEvents() override {}
   void paintInvalid() override;
   IPlatformTextEdit* createTextEdit(IPlatformTextEditCallback* callback,
                                     const PlatformTextEditDesc& desc) override;
+  // TrackPopupMenu: returns when the menu has closed, `chosen` called.
+  bool popupMenu(const CPoint& where, const std::vector<std::string>& items, int checked,
+                 std::function<void(int)> chosen) override;
   // The open box tells the frame that it is gone.
   void textEditClosed(Win32TextEdit* edit);
 
@@ -48,22 +57,30 @@ class Win32Frame : public IPlatformFrame {
  private:
   static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+  // Window pixels for a logical length (at least one).
+  int deviceLength(CCoord logical) const;
+  // The whole window pixels that `logical` touches, inside the window.
+  CRect toDevice(const CRect& logical) const;
+  CPoint toLogical(int x, int y) const { return CPoint(x / scale_, y / scale_); }
+  void resizeWindow();
   void paint();
   // A target of the client's size (a new one is blank until a paint has
   // drawn all of it).
   bool ensureTarget(int width, int height);
-  // Draws the rectangles into the target; false when the target failed or
-  // was lost (then it is dropped, and made again at the next paint).
+  // Draws the rectangles (window pixels) into the target; false when the
+  // target failed or was lost (then it is dropped, and made again at the
+  // next paint).
   bool drawArea(const CRect* rects, size_t count);
   // The update region's rectangles (empty when there is none).
   std::vector<CRect> updateRects() const;
   // Copies `rect` of the target to `dc`, at `rect` moved by (dx, dy).
   bool copyArea(HDC dc, const CRect& rect, int dx, int dy);
-  // What the frame shows under `rect`, as a bitmap of that size.
+  // What the frame shows under `rect` (window pixels), as a bitmap of that size.
   GdiObject<HBITMAP> renderArea(const CRect& rect);
 
   IPlatformFrameCallback* callback_;
   CRect size_;
+  double scale_ = 1;
   HWND hwnd_ = nullptr;
   ComPtr<IWICBitmap> pixels_;
   ComPtr<ID2D1RenderTarget> target_;

@@ -42,7 +42,7 @@ Win32TextEdit::Win32TextEdit(Win32Frame* frame, IPlatformTextEditCallback* callb
     : frame_(frame), callback_(callback) {}
 
 bool Win32TextEdit::create(HWND parent, const PlatformTextEditDesc& desc,
-                           GdiObject<HBITMAP> background) {
+                           GdiObject<HBITMAP> background, double scale) {
   parent_ = parent;
   DWORD style = WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL | ES_LEFT;
   if (desc.align == kCenterText) style = (style & ~ES_LEFT) | ES_CENTER;
@@ -60,7 +60,7 @@ bool Win32TextEdit::create(HWND parent, const PlatformTextEditDesc& desc,
   HFONT font = static_cast<HFONT>(desc.nativeFont);
   if (font == nullptr && desc.font != nullptr) {
     LOGFONTW lf{};
-    lf.lfHeight = -static_cast<LONG>(desc.font->getSize());
+    lf.lfHeight = -static_cast<LONG>(desc.font->getSize() * scale);
     lf.lfWeight = FW_NORMAL;
     lf.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
     lstrcpynW(lf.lfFaceName, wide(desc.font->getName()).c_str(), LF_FACESIZE);

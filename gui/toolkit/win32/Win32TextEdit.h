@@ -21,8 +21,10 @@ class Win32TextEdit : public IPlatformTextEdit {
   Win32TextEdit(const Win32TextEdit&) = delete;
   Win32TextEdit& operator=(const Win32TextEdit&) = delete;
 
-  // `background`: painted behind the text; the box takes it over.
-  bool create(HWND parent, const PlatformTextEditDesc& desc, GdiObject<HBITMAP> background);
+  // `background`: painted behind the text; the box takes it over. `desc`
+  // is in the window's pixels; a font made from desc.font grows by `scale`.
+  bool create(HWND parent, const PlatformTextEditDesc& desc, GdiObject<HBITMAP> background,
+              double scale = 1);
   std::string getText() const override;
   HWND getWindow() const { return hwnd_; }
 

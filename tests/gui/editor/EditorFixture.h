@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "core/Templete.h"
+#include "gui/editor/EditorScale.h"
 #include "gui/editor/TemepleteEditor.h"
 #include "gui/toolkit/CFrame.h"
+#include "platform/Registry.h"
 #include "tests/core/EffectFixture.h"
 #include "tests/gui/TestDisplay.h"
 #include "tests/gui/editor/TestParentWindow.h"
@@ -43,6 +45,12 @@ inline intptr_t VST_CALL editorHostCallback(vst::AEffect*, int32_t opcode, int32
   }
 }
 
+// A size chosen by an earlier test or run stays in a store that outlives
+// them (under Wine, the prefix's registry).
+inline void forgetScaleChoice() {
+  registry::deleteValue(registry::kSettingsKey, editorscale::kValueName);
+}
+
 class EditorFixture : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { ASSERT_TRUE(TestDisplay::start()) << "no X server"; }
@@ -50,6 +58,7 @@ class EditorFixture : public ::testing::Test {
 
   void SetUp() override {
     resetProcessWideState();
+    forgetScaleChoice();
     editorHostLog() = EditorHostLog();
     effect_ = std::make_unique<Templete>(editorHostCallback);
     editor_ = new TemepleteEditor(effect_.get(), effect_.get());  // the effect owns it

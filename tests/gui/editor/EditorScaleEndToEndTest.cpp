@@ -5,17 +5,25 @@
 // Google Test before Xlib, whose None macro it would trip over.
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#endif
 
 #include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "base/ParameterIndex.h"
+#include "gui/editor/EditorScale.h"
 #include "gui/laws/NeedleLaw.h"
+#include "platform/Registry.h"
 #include "tests/gui/ImageCompare.h"
 #include "tests/gui/TestDisplay.h"
 #include "tests/gui/meters/NeedleProbe.h"
@@ -118,9 +126,14 @@ struct ScaledInstance {
 class ScaledEditor : public ::testing::TestWithParam<double> {
  protected:
   static void SetUpTestSuite() {
+#ifdef _WIN32
+    // The prefix's registry outlives the run: no size chosen before it.
+    registry::deleteValue(registry::kSettingsKey, editorscale::kValueName);
+#else
     // The user's size choice goes to a directory of this run.
     static char dir[] = "/tmp/morvane-scale-XXXXXX";
     if (mkdtemp(dir) != nullptr) setenv("XDG_CONFIG_HOME", dir, 1);
+#endif
     ASSERT_TRUE(TestDisplay::start()) << "no X server";
   }
   static void TearDownTestSuite() { TestDisplay::stop(); }
@@ -240,6 +253,7 @@ INSTANTIATE_TEST_SUITE_P(Scales, ScaledEditor, ::testing::Values(1.5, 2.0),
                            return "x" + std::to_string(static_cast<int>(param.param * 100));
                          });
 
+#ifndef _WIN32
 using ScaleMenu = ScaledEditor;
 
 TEST_F(ScaleMenu, ARightClickOnTheBackgroundChoosesASizeForEveryInstance) {
@@ -314,5 +328,103 @@ TEST_F(ScaleSources, WithoutAHintTheDesktopsScaleSizesTheWindow) {
   }
   XCloseDisplay(display);
 }
+#else
+// The system's scale where the host gives none: the window follows a move
+// to a screen of another DPI, as the host's window passes it on.
+using ScaleSources = ScaledEditor;
+
+TEST_F(ScaleSources, ADpiChangeResizesTheEditorThroughTheHost) {
+  const struct {
+    double hint;
+    WORD dpi;
+    std::pair<int, int> expected;
+  } rows[] = {
+      {0, 144, {879, 293}}, {0, 192, {1172, 390}}, {0, 96, {586, 195}}, {1.25, 192, {733, 244}}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.hint << " " << row.dpi);
+    ScaledInstance e(row.hint);
+    const auto frame = reinterpret_cast<HWND>(e.session->window().childWindow());
+    ASSERT_NE(nullptr, frame);
+    RECT suggested{0, 0, row.expected.first, row.expected.second};
+    SendMessageW(frame, WM_DPICHANGED, MAKEWPARAM(row.dpi, row.dpi),
+                 reinterpret_cast<LPARAM>(&suggested));
+    e.session->idleFor(60);
+    EXPECT_EQ(row.expected, e.windowSize());
+    if (row.hint == 0 && row.dpi != 96) {
+      EXPECT_EQ(row.expected, e.lastRequest());
+    }
+  }
+}
+
+// What the open menu shows, read and answered from another thread: the menu
+// runs a loop of its own on the window's.
+struct MenuDriver {
+  explicit MenuDriver(std::vector<WORD> keys) {
+    thread = std::thread([this, keys] {
+      HWND menu = nullptr;
+      for (int i = 0; i < 400 && menu == nullptr; ++i) {
+        menu = FindWindowW(L"#32768", nullptr);
+        if (menu == nullptr || !IsWindowVisible(menu)) {
+          menu = nullptr;
+          Sleep(10);
+        }
+      }
+      if (menu == nullptr) return;
+      auto* items = reinterpret_cast<HMENU>(SendMessageW(menu, 0x01E1 /* MN_GETHMENU */, 0, 0));
+      count = GetMenuItemCount(items);
+      for (int i = 0; i < count; ++i)
+        if (GetMenuState(items, static_cast<UINT>(i), MF_BYPOSITION) & MF_CHECKED) checked = i;
+      for (WORD vk : keys) {
+        INPUT input[2] = {};
+        input[0].type = input[1].type = INPUT_KEYBOARD;
+        input[0].ki.wVk = input[1].ki.wVk = vk;
+        input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        SendInput(2, input, sizeof(INPUT));
+        Sleep(30);
+      }
+    });
+  }
+  ~MenuDriver() {
+    if (thread.joinable()) thread.join();
+  }
+  std::thread thread;
+  int count = -1;
+  int checked = -1;
+};
+
+TEST_F(ScaleSources, ARightClickOnTheBackgroundChoosesASizeForEveryInstance) {
+  ScaledInstance e(2.0);
+  ASSERT_EQ(std::make_pair(1172, 390), e.windowSize());
+  {
+    MenuDriver escape({VK_ESCAPE});
+    e.session->click(700, 20, vsthost::EditorWindow::kRight);
+    escape.thread.join();
+    EXPECT_EQ(8, escape.count);
+    EXPECT_EQ(0, escape.checked) << "Auto";
+  }
+  e.session->idleFor(50);
+  EXPECT_TRUE(e.plugin->windowSizes().empty());
+
+  // Auto, 100 %, 125 %: three steps down.
+  {
+    MenuDriver choose({VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN});
+    e.session->click(700, 20, vsthost::EditorWindow::kRight);
+  }
+  e.session->idleFor(60);
+  EXPECT_EQ(std::make_pair(733, 244), e.lastRequest());
+  EXPECT_EQ(std::make_pair(733, 244), e.windowSize());
+  {
+    MenuDriver look({VK_ESCAPE});
+    e.session->click(400, 12, vsthost::EditorWindow::kRight);
+    look.thread.join();
+    EXPECT_EQ(2, look.checked) << "125 %";
+  }
+  {
+    ScaledInstance later(2.0);
+    EXPECT_EQ(std::make_pair(733, 244), later.windowSize()) << "the choice wins over the host";
+  }
+  registry::deleteValue(registry::kSettingsKey, editorscale::kValueName);
+}
+#endif
 
 }  // namespace

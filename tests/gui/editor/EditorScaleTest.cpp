@@ -52,6 +52,7 @@ TEST(EditorScaleSources, TheDesktopsSayingOnLinux) {
 
 TEST(EditorScaleSources, TheUsersChoiceIsKeptAndAnythingElseReadsAsAuto) {
   resetProcessWideState();
+  forgetScaleChoice();
   EXPECT_EQ(0, editorscale::storedChoice());
   for (int32_t percent : editorscale::kChoices) {
     ASSERT_TRUE(editorscale::storeChoice(percent));
@@ -71,12 +72,6 @@ TEST(EditorScaleSources, TheUsersChoiceIsKeptAndAnythingElseReadsAsAuto) {
 
 class EditorAtScale : public EditorFixture {
  protected:
-  void SetUp() override {
-#ifdef _WIN32
-    GTEST_SKIP() << "the Win32 window draws at 1 for now";
-#endif
-    EditorFixture::SetUp();
-  }
   intptr_t hint(float factor) {
     return effect_->dispatcher(vst::effVendorSpecific, 0x50726553, 0x41654373, nullptr, factor);
   }
@@ -90,15 +85,6 @@ class EditorAtScale : public EditorFixture {
     return {static_cast<int>(std::lround(w * s)), static_cast<int>(std::lround(h * s))};
   }
 };
-
-#ifdef _WIN32
-TEST_F(EditorFixture, TheWindowsEditorTakesAHintAndStaysAt1) {
-  EXPECT_EQ(1, effect_->dispatcher(vst::effVendorSpecific, 0x50726553, 0x41654373, nullptr, 2.0f));
-  openEditor();
-  EXPECT_EQ(195, rectHeight());
-  EXPECT_EQ(0u, sizeRequests());
-}
-#endif
 
 TEST_F(EditorAtScale, AHintBeforeOpeningSizesTheWindowFromTheStart) {
   EXPECT_EQ(1, hint(2.0f));
