@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -13,10 +14,15 @@
 
 namespace {
 
-// A flat colour; counts its draws.
+// A flat colour; counts its draws and keeps where it was last pressed.
 class Swatch : public CView {
  public:
   Swatch(const CRect& r, const CColor& color) : CView(r), color_(color) {}
+  CMouseEventResult onMouseDown(CPoint& where, const CButtonState&) override {
+    pressed = where;
+    return kMouseEventHandled;
+  }
+  CPoint pressed{-1, -1};
   void draw(CDrawContext* c) override {
     ++draws;
     c->setFillColor(color_);
@@ -216,6 +222,47 @@ TEST_F(Win32FrameWindow, AWindowThatCannotBeSeenIsNotDrawnAndIsBroughtUpToDateWh
     idle();
     EXPECT_TRUE(window_->drawable());
     expectShows(kBlue, kRed, 200);
+  }
+}
+
+// At a scale the window is that much larger; views keep their own pixels.
+TEST_F(Win32FrameWindow, AtAScaleTheWindowMapsItsPixelsToTheViewsPixels) {
+  for (double s : {1.5, 2.0}) {
+    SCOPED_TRACE(s);
+    TearDown();
+    SetUp();
+    frame_->setScale(s);
+    open(true);
+    HWND hwnd = static_cast<HWND>(frame_->getSystemWindow());
+    RECT client;
+    GetClientRect(hwnd, &client);
+    EXPECT_EQ(std::lround(200 * s), client.right);
+    EXPECT_EQ(std::lround(100 * s), client.bottom);
+    const int edge = static_cast<int>(100 * s);
+    EXPECT_EQ(kRed, pixel(edge - 1, client.bottom - 1));
+    EXPECT_EQ(kGreen, pixel(edge, 0));
+    EXPECT_EQ(kGreen, pixel(client.right - 1, client.bottom - 1));
+
+    // A view's repaint reaches its device pixels and no other view.
+    const int rightDraws = right_->draws;
+    left_->paint(kBlue);
+    idle();
+    EXPECT_EQ(kBlue, pixel(edge - 1, client.bottom - 1));
+    EXPECT_EQ(kGreen, pixel(edge, 0));
+    EXPECT_EQ(rightDraws, right_->draws);
+
+    // The press lands in the view's own pixels.
+    SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON,
+                 MAKELPARAM(std::lround(150 * s), std::lround(40 * s)));
+    SendMessageW(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(std::lround(150 * s), std::lround(40 * s)));
+    EXPECT_EQ(CPoint(150, 40), right_->pressed);
+
+    // Back to 1: the same views fill the window at its old size.
+    frame_->setScale(1);
+    idle();
+    GetClientRect(hwnd, &client);
+    EXPECT_EQ(200, client.right);
+    expectShows(kBlue, kGreen, 200);
   }
 }
 

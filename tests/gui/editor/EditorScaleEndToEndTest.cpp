@@ -356,6 +356,55 @@ TEST_F(ScaleSources, ADpiChangeResizesTheEditorThroughTheHost) {
   }
 }
 
+// Opening with no hint in a host that draws at the screen's DPI: the
+// system's DPI is read when a process starts, so the window opens in a
+// second run of this test with 144 dpi set for it.
+TEST_F(ScaleSources, WithoutAHintTheScreensDpiSizesTheWindow) {
+  if (std::getenv("MORVANE_DPI_CHILD") != nullptr) {
+    SetProcessDPIAware();
+    ScaledInstance e(0);
+    EXPECT_EQ(std::make_pair(879, 293), e.windowSize());
+    return;
+  }
+  HKEY desktop = nullptr;
+  ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr,
+                                           0, KEY_READ | KEY_WRITE, nullptr, &desktop, nullptr));
+  DWORD old = 0;
+  DWORD size = sizeof old;
+  const bool hadOld = RegQueryValueExW(desktop, L"LogPixels", nullptr, nullptr,
+                                       reinterpret_cast<BYTE*>(&old), &size) == ERROR_SUCCESS;
+  const DWORD dpi = 144;
+  RegSetValueExW(desktop, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi),
+                 sizeof dpi);
+  SetEnvironmentVariableW(L"MORVANE_DPI_CHILD", L"1");
+  wchar_t self[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring command = std::wstring(L"\"") + self +
+                         L"\" --gtest_filter=ScaleSources.WithoutAHintTheScreensDpiSizesTheWindow";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION child{};
+  const BOOL started = CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr,
+                                      nullptr, &startup, &child);
+  DWORD code = 1;
+  if (started) {
+    WaitForSingleObject(child.hProcess, 120000);
+    GetExitCodeProcess(child.hProcess, &code);
+    CloseHandle(child.hThread);
+    CloseHandle(child.hProcess);
+  }
+  SetEnvironmentVariableW(L"MORVANE_DPI_CHILD", nullptr);
+  if (hadOld) {
+    RegSetValueExW(desktop, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&old),
+                   sizeof old);
+  } else {
+    RegDeleteValueW(desktop, L"LogPixels");
+  }
+  RegCloseKey(desktop);
+  ASSERT_TRUE(started);
+  EXPECT_EQ(0u, code) << "the run at 144 dpi failed";
+}
+
 // What the open menu shows, read and answered from another thread: the menu
 // runs a loop of its own on the window's.
 struct MenuDriver {
