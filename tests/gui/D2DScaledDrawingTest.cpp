@@ -35,7 +35,8 @@ std::vector<uint8_t> gradientPng(int w, int h, int step) {
   const std::string path = std::string(dir) + "morvane-gradient.png";
   if (!offscreen->writePNG(path.c_str())) return {};
   std::ifstream in(path, std::ios::binary);
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
   DeleteFileA(path.c_str());
   return bytes;
 }
