@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gui/toolkit/CMessageWindow.h"
+#include "gui/toolkit/DeviceScale.h"
 #include "gui/toolkit/IPlatformFrameCallback.h"
 #include "gui/toolkit/Utf8Text.h"
 #include "gui/toolkit/cairo/CairoDrawContext.h"
@@ -80,16 +81,11 @@ X11Frame::X11Frame(IPlatformFrameCallback* callback, const CRect& size, double s
     : callback_(callback), size_(size), scale_(scale > 0 ? scale : 1) {}
 
 unsigned X11Frame::deviceLength(CCoord logical) const {
-  return static_cast<unsigned>(std::max(1L, std::lround(logical * scale_)));
+  return static_cast<unsigned>(devicescale::length(logical, scale_));
 }
 
 CRect X11Frame::toDevice(const CRect& logical) const {
-  // A hair under a whole pixel is that pixel: 1/3 * 3 must not reach into the next.
-  constexpr double kSlack = 1e-9;
-  CRect r(std::floor(logical.left * scale_ + kSlack), std::floor(logical.top * scale_ + kSlack),
-          std::ceil(logical.right * scale_ - kSlack), std::ceil(logical.bottom * scale_ - kSlack));
-  r.bound(CRect(0, 0, deviceLength(size_.getWidth()), deviceLength(size_.getHeight())));
-  return r;
+  return devicescale::toDevice(logical, scale_, size_);
 }
 
 bool X11Frame::open(Window parent) {

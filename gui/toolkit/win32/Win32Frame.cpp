@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "gui/toolkit/DeviceScale.h"
 #include "gui/toolkit/IPlatformFrameCallback.h"
 #include "gui/toolkit/SystemScale.h"
 #include "gui/toolkit/win32/D2DDrawContext.h"
@@ -82,16 +83,11 @@ Win32Frame::Win32Frame(IPlatformFrameCallback* callback, const CRect& size, doub
     : callback_(callback), size_(size), scale_(scale > 0 ? scale : 1) {}
 
 int Win32Frame::deviceLength(CCoord logical) const {
-  return static_cast<int>(std::max(1L, std::lround(logical * scale_)));
+  return static_cast<int>(devicescale::length(logical, scale_));
 }
 
 CRect Win32Frame::toDevice(const CRect& logical) const {
-  // A hair under a whole pixel is that pixel: 1/3 * 3 must not reach into the next.
-  constexpr double kSlack = 1e-9;
-  CRect r(std::floor(logical.left * scale_ + kSlack), std::floor(logical.top * scale_ + kSlack),
-          std::ceil(logical.right * scale_ - kSlack), std::ceil(logical.bottom * scale_ - kSlack));
-  r.bound(CRect(0, 0, deviceLength(size_.getWidth()), deviceLength(size_.getHeight())));
-  return r;
+  return devicescale::toDevice(logical, scale_, size_);
 }
 
 bool Win32Frame::open(HWND parent) {
