@@ -94,7 +94,9 @@ class MeterEngineBase : public MeterEngine {
   //   restart(engine, c): what the law clears besides its readouts;
   //   kReadouts, and kFused when it has a fused multiply-add path;
   //   kPlainRuns when it runs the plain stereo loop a chunk at a time:
-  //     runPlain<kFused>(front, left, right, n, chunk) for n <= kChunk samples.
+  //     runPlain<kFused>(front, left, right, n, chunk) for n <= kChunk samples,
+  //     flush() before a block that runs sample by sample instead, endBlock()
+  //     before settle and keep() after it.
   template <class Law, bool kStereo, class Engine>
   void runBlock(Engine& engine, float** channels, int32_t frames) {
     if (!beginBlock<kStereo>(channels, frames)) return;
@@ -145,6 +147,9 @@ class MeterEngineBase : public MeterEngine {
     OverLagHistory::Block overs = history_.begin();
     OverLagHistory::Block::Counter over0 = overs.counter(0), over1 = overs.counter(1);
     Law law(engine, block);
+    if constexpr (Law::kPlainRuns) {
+      if (!(kStereo && (!kPrecise || front.batched))) law.flush();
+    }
     const double tag = overs.tag;
     typename Law::Chunk chunk;
 
@@ -180,6 +185,7 @@ class MeterEngineBase : public MeterEngine {
     block = front;
     overs.keep(over0, over1);
     history_.end(overs);
+    if constexpr (Law::kPlainRuns) law.endBlock();
     for (int c = 0; c < 2; ++c) {
       Settled s;
       // A non-finite sample would leave the readings stuck; start afresh.
@@ -191,6 +197,7 @@ class MeterEngineBase : public MeterEngine {
       for (int r = 0; r < Law::kReadouts; ++r) readout_[r][c].store(s.value[r]);
       holdCounter_[c] = s.counter;
     }
+    if constexpr (Law::kPlainRuns) law.keep();
   }
 
  private:

@@ -45,6 +45,7 @@ void PPMmeter::getParameterDisplay(int32_t index, char* text) {
 void PPMmeter::resetForSampleRate() {
   history_.resetForSampleRate(metertime::usableRate(sampleRate_.load()));
   clearReadouts();
+  carry_.clear();
   recomputeTimes();
 }
 
@@ -52,8 +53,8 @@ struct PPMmeter::Law : QuasiPeakLaw {
   static constexpr int kReadouts = 2;
 
   Law(PPMmeter& e, const MeterFrontEnd::Block& front)
-      : QuasiPeakLaw(e.readout_[kLevel], e.readout_[kHold], e.holdCounter_, e.coefficients(),
-                     front.inverseReference) {
+      : QuasiPeakLaw(e.readout_[kLevel], e.readout_[kHold], e.holdCounter_, e.carry_,
+                     e.coefficients(), front.inverseReference) {
     // Over threshold: 8.15 dB above the reference, or -3, -1, 0 dBFS.
     const double reference = e.overReference_.load();
     overScale = reference < 0.25 ? front.inverseReference : 1.0;
@@ -67,11 +68,12 @@ struct PPMmeter::Law : QuasiPeakLaw {
   }
   inline void passed(OverLagHistory::Block& overs, int32_t n, OverLagHistory::Block::Counter& over0,
                      OverLagHistory::Block::Counter& over1) {
-    const quasipeak::State q0 = q.channel(0), q1 = q.channel(1);
+    const Now r = now();
+    const quasipeak::State q0 = r.q.channel(0), q1 = r.q.channel(1);
     overs.passed(n, over0, over1, {q0.level, q1.level, q0.hold, q1.hold});
   }
   bool settle(PPMmeter&, int c, Settled& out) const {
-    const quasipeak::State s = settled(c);
+    const quasipeak::State s = settled(now(), c);
     out = Settled{{s.level, s.hold, 0.0}, s.counter};
     return std::isfinite(s.level) && std::isfinite(s.hold);
   }

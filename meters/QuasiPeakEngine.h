@@ -10,6 +10,12 @@
 #include "meters/QuasiPeakHold.h"
 
 class QuasiPeakEngine : public MeterEngineBase {
+ public:
+  void suspend() override {
+    MeterEngineBase::suspend();
+    carry_.clear();
+  }
+
  protected:
   enum class Time { kAttack, kHold, kReturn };
 
@@ -23,6 +29,8 @@ class QuasiPeakEngine : public MeterEngineBase {
   quasipeak::Coefficients coefficients() const {
     return {attackCoefficient_.load(), returnCoefficient_.load(), holdLength_.load()};
   }
+  // The stereo loop's group in progress; cleared with the readouts.
+  quasipeak::Carry carry_;
 
  private:
   // Tests read the internal state through it.

@@ -59,6 +59,20 @@ struct State {
   inline void settle() { quasipeak::settle(level, hold); }
 };
 
+// What the stereo loop keeps between blocks. Its level runs in groups of
+// four samples counted from the stream's start, so that where blocks end
+// changes nothing; a block that ends inside a group leaves the group's
+// start here with the rectified samples it has taken so far. last*: the
+// values at the previous group's start.
+struct Carry {
+  double level[2] = {0.0, 0.0}, hold[2] = {0.0, 0.0}, meanSquare[2] = {0.0, 0.0};
+  int counter[2] = {0, 0};
+  double lastLevel[2] = {0.0, 0.0}, lastMeanSquare[2] = {0.0, 0.0};
+  double pending[3][2] = {};
+  int count = 0;
+  void clear() { *this = Carry(); }
+};
+
 // The multiply-add the vector law runs on: rounded twice on SSE2, once
 // where the processor fuses it (a different last bit now and then). Fused
 // is only called from functions built for AVX2 and FMA, which must inline

@@ -5,13 +5,64 @@
 
 #include <immintrin.h>
 
+#include <cmath>
 #include <cstdint>
 #include <type_traits>
 
 #include "base/Relaxed.h"
 #include "meters/MeterFrontEnd.h"
+#include "meters/MeterTime.h"
 #include "meters/OverLagHistory.h"
 #include "meters/QuasiPeakHold.h"
+
+namespace quasipeak {
+
+// k to the fourth as hi + lo: lo is what rounding hi lost.
+inline void fourthPower(double k, double& hi, double& lo) {
+  const double square = k * k, squareLost = std::fma(k, k, -square);
+  hi = square * square;
+  lo = std::fma(square, square, -hi) + 2.0 * square * squareLost;
+}
+
+// A one-pole law over a group of four samples: the value after them is the
+// value before times keep^4, plus each sample's share. keep^4 rounded
+// would shift every value by the same relative error group after group,
+// so the part rounding lost is added back, taken from the value at the
+// previous group's start times keep^4 (off the chain from one group to the
+// next; the difference is far below a rounding of the result).
+struct FourStep {
+  __m128d keep, keepLost;
+  __m128d weight[4];  // the share of each sample as the group takes it
+  // share: a sample's share in one step; scale: what each sample is
+  // multiplied by before it (squared, where squared).
+  FourStep(double keepOne, double share, double scale) {
+    double hi, lo;
+    fourthPower(keepOne, hi, lo);
+    keep = _mm_set1_pd(hi);
+    keepLost = _mm_set1_pd(hi * lo);
+    double power = share * scale;
+    for (int i = 3; i >= 0; --i) {
+      weight[i] = _mm_set1_pd(power);
+      power *= keepOne;
+    }
+  }
+  template <class O>
+  inline __m128d inputs(__m128d s0, __m128d s1, __m128d s2, __m128d s3) const {
+    return O::multiplyAdd(
+        s0, weight[0],
+        O::multiplyAdd(s1, weight[1], O::multiplyAdd(s2, weight[2], _mm_mul_pd(s3, weight[3]))));
+  }
+  // value: at the group's start; last: at the previous group's start,
+  // which becomes value.
+  template <class O>
+  inline void run(__m128d& value, __m128d& last, __m128d in) const {
+    const __m128d start = value;
+    value = O::multiplyAdd(start, keep, O::multiplyAdd(last, keepLost, in));
+    last = start;
+  }
+};
+
+}  // namespace quasipeak
 
 struct QuasiPeakLaw {
   static constexpr bool kFused = true;
@@ -20,13 +71,39 @@ struct QuasiPeakLaw {
   template <bool kFma>
   using Ops = std::conditional_t<kFma, quasipeak::Fused, quasipeak::Separate>;
 
-  // level and hold: each channel's readout; counter: each channel's hold count.
+  // level and hold: each channel's readout; counter: each channel's hold
+  // count; carry: where a group left off at the last block's end.
   QuasiPeakLaw(const Relaxed<double> (&level)[2], const Relaxed<double> (&hold)[2],
-               const int (&counter)[2], const quasipeak::Coefficients& c,
+               const int (&counter)[2], quasipeak::Carry& carry, const quasipeak::Coefficients& c,
                double inverseReferenceGain)
-      : q{level[0].load(), level[1].load(), hold[0].load(), hold[1].load(), counter[0], counter[1]},
+      : q(carry.count > 0 ? quasipeak::Pair(carry.level[0], carry.level[1], carry.hold[0],
+                                            carry.hold[1], carry.counter[0], carry.counter[1])
+                          : quasipeak::Pair(level[0].load(), level[1].load(), hold[0].load(),
+                                            hold[1].load(), counter[0], counter[1])),
         k{c},
-        inverseReference(_mm_set1_pd(inverseReferenceGain)) {}
+        inverseReference(_mm_set1_pd(inverseReferenceGain)),
+        levelGroup(c.keepRelease, c.release, inverseReferenceGain),
+        below(_mm_set1_pd(c.keepRelease * c.keepRelease * c.keepRelease * (1.0 - 1e-14) /
+                          inverseReferenceGain)),
+        above(_mm_set1_pd(1.0 + 1e-14)),
+        lastHeldInGroup(_mm_sub_epi32(k.lastHeld, _mm_set1_epi32(3))),
+        four(_mm_set1_epi32(4)),
+        lastLevel(_mm_loadu_pd(carry.lastLevel)),
+        lastMeanSquare(_mm_loadu_pd(carry.lastMeanSquare)),
+        pending(carry.count),
+        carry_(carry) {
+    for (int i = 0; i < pending; ++i) pend[i] = _mm_loadu_pd(carry.pending[i]);
+  }
+
+  // The RMS meter's mean square: ms' = ms (1 - share) + x^2 share.
+  void addMeanSquare(double share, double first0, double first1) {
+    hasMeanSquare = true;
+    keepRms = _mm_set1_pd(1.0 - share);
+    newRms = _mm_set1_pd(share);
+    const double inverse = _mm_cvtsd_f64(inverseReference);
+    msGroup = quasipeak::FourStep(1.0 - share, share, inverse * inverse);
+    meanSquare = carry_.count > 0 ? _mm_loadu_pd(carry_.meanSquare) : _mm_set_pd(first1, first0);
+  }
 
   // One sample into the over chunk and the level; the level's input back.
   template <bool kStereo, bool kPrecise, bool kFma>
@@ -37,99 +114,138 @@ struct QuasiPeakLaw {
     q.template step<Ops<kFma>>(x, k);
     return x;
   }
-  // What a law runs beside the level on each sample's x: nothing here.
-  struct Nothing {
-    inline void operator()(__m128d) const {}
+  template <bool kFma>
+  inline void stepMeanSquare(__m128d x) {
+    meanSquare = Ops<kFma>::multiplyAdd(meanSquare, keepRms, _mm_mul_pd(_mm_mul_pd(x, x), newRms));
+  }
+
+  // n samples of the plain stereo loop into an empty chunk: the samples'
+  // rectified values first, then the level over them in groups of four.
+  template <bool kFma, class T>
+  inline void runPlain(const MeterFrontEnd::Block& front, const T* left, const T* right, int32_t n,
+                       Chunk& chunk) {
+    if (hasMeanSquare)
+      runPlainWith<kFma, true>(front, left, right, n, chunk);
+    else
+      runPlainWith<kFma, false>(front, left, right, n, chunk);
+  }
+  template <bool kFma, bool kMeanSquare, class T>
+  inline void runPlainWith(const MeterFrontEnd::Block& front, const T* left, const T* right,
+                           int32_t n, Chunk& chunk) {
+    if constexpr (kFma) {
+      if (front.midSide)
+        rectifyWide<true>(front, left, right, n, chunk);
+      else
+        rectifyWide<false>(front, left, right, n, chunk);
+    } else if (front.midSide) {
+      rectifyEach<true>(front, left, right, 0, n, chunk, chunk.largest);
+    } else {
+      rectifyEach<false>(front, left, right, 0, n, chunk, chunk.largest);
+    }
+    chunk.n = n;
+    runGroups<Ops<kFma>, kMeanSquare>(chunk.seen, n);
+  }
+
+  // The state the groups run on, as locals.
+  struct Run {
+    quasipeak::Pair q;
+    __m128d lastLevel, meanSquare, lastMeanSquare;
   };
 
-  // n samples of the plain stereo loop into an empty chunk. Mostly the
-  // level falls and the hold stays: the loop runs just that, and a sample
-  // that would raise either goes through the whole law from the same state.
-  // A run in which a hold could expire goes through the whole law throughout.
-  template <bool kFma, class T, class Also = Nothing>
-  inline void runPlain(const MeterFrontEnd::Block& front, const T* left, const T* right, int32_t n,
-                       Chunk& chunk, Also also = Also()) {
-    const __m128i lastCount = _mm_add_epi32(q.counter, _mm_set1_epi32(n - 1));
-    if (_mm_movemask_epi8(_mm_cmpgt_epi32(lastCount, k.lastHeld)) != 0) {
-      if (front.midSide)
-        runWhole<true, kFma>(front, left, right, n, chunk, also);
-      else
-        runWhole<false, kFma>(front, left, right, n, chunk, also);
-    } else if constexpr (kFma) {
-      if (front.midSide)
-        runFallingWide<true>(front, left, right, n, chunk, also);
-      else
-        runFallingWide<false>(front, left, right, n, chunk, also);
-    } else if (front.midSide) {
-      runFalling<true>(front, left, right, n, chunk, also);
-    } else {
-      runFalling<false>(front, left, right, n, chunk, also);
-    }
-  }
-
-  template <bool kMidSide, bool kFma, class T, class Also>
-  inline void runWhole(const MeterFrontEnd::Block& front, const T* left, const T* right, int32_t n,
-                       Chunk& chunk, Also& also) {
-    for (int32_t j = 0; j < n; ++j) {
-      const __m128d a = front.rectifyPair<kMidSide>(left[j], right[j]);
-      chunk.add(a);
-      const __m128d x = _mm_mul_pd(a, inverseReference);
-      q.template step<Ops<kFma>>(x, k);
-      also(x);
-    }
-  }
-
-  // The count stays as the run started while the run goes on: no sample in
-  // it reaches the hold's length, and a restart takes the count back by
-  // the samples that came before it in the run.
-  template <bool kMidSide, class T, class Also>
-  inline void runFalling(const MeterFrontEnd::Block& front, const T* left, const T* right,
-                         int32_t n, Chunk& chunk, Also& also) {
-    Falling f(q);
-    chunk.largest =
-        fallEach<kMidSide, false>(front, left, right, 0, n, chunk, also, f, chunk.largest);
-    f.finish(q, n);
-    chunk.n = n;
-  }
-
-  // The same on AVX2: the samples' conversion, rectification and scaling
-  // four at a time, then each sample's level in turn.
-  template <bool kMidSide, class T, class Also>
-  __attribute__((target("avx2,fma"))) inline void runFallingWide(const MeterFrontEnd::Block& front,
-                                                                 const T* left, const T* right,
-                                                                 int32_t n, Chunk& chunk,
-                                                                 Also& also) {
-    Falling f(q);
-    const __m256d inverse = _mm256_broadcastsd_pd(inverseReference);
-    const __m256d release = _mm256_broadcastsd_pd(k.release);
-    const __m256d midScale = _mm256_set_pd(1.0, front.midScale, 1.0, front.midScale);
-    __m256d largest = _mm256_set1_pd(-1.0 / 0.0);
+  // seen: n rectified samples, left and right in turn.
+  template <class O, bool kMeanSquare>
+  inline void runGroups(const double* seen, int32_t n) {
+    Run s{q, lastLevel, meanSquare, lastMeanSquare};
     int32_t j = 0;
-    for (; j + 4 <= n; j += 4) {
-      __m256d v01, v23;
-      loadFour(left + j, right + j, v01, v23);
-      const __m256d a01 = rectifyTwo<kMidSide>(v01, midScale);
-      const __m256d a23 = rectifyTwo<kMidSide>(v23, midScale);
-      _mm256_store_pd(chunk.seen + 2 * j, a01);
-      _mm256_store_pd(chunk.seen + 2 * j + 4, a23);
-      largest = _mm256_max_pd(a01, largest);
-      largest = _mm256_max_pd(a23, largest);
-      const __m256d x01 = _mm256_mul_pd(a01, inverse), x23 = _mm256_mul_pd(a23, inverse);
-      const __m256d r01 = _mm256_mul_pd(x01, release), r23 = _mm256_mul_pd(x23, release);
-      auto fall = [&](int32_t i, __m128d x, __m128d xr) {
-        f.template step<Ops<true>>(*this, i, x, xr);
-        also(x);
-      };
-      fall(j, _mm256_castpd256_pd128(x01), _mm256_castpd256_pd128(r01));
-      fall(j + 1, _mm256_extractf128_pd(x01, 1), _mm256_extractf128_pd(r01, 1));
-      fall(j + 2, _mm256_castpd256_pd128(x23), _mm256_castpd256_pd128(r23));
-      fall(j + 3, _mm256_extractf128_pd(x23, 1), _mm256_extractf128_pd(r23, 1));
+    if (pending > 0) {
+      for (; pending < 4 && j < n; ++j) pend[pending++] = _mm_load_pd(seen + 2 * j);
+      if (pending == 4) {
+        group<O, kMeanSquare>(s, pend[0], pend[1], pend[2], pend[3]);
+        pending = 0;
+      }
     }
-    chunk.largest = fallEach<kMidSide, true>(
-        front, left, right, j, n, chunk, also, f,
-        _mm_max_pd(_mm256_extractf128_pd(largest, 1), _mm256_castpd256_pd128(largest)));
-    f.finish(q, n);
-    chunk.n = n;
+    for (; j + 4 <= n; j += 4) {
+      group<O, kMeanSquare>(s, _mm_load_pd(seen + 2 * j), _mm_load_pd(seen + 2 * j + 2),
+                            _mm_load_pd(seen + 2 * j + 4), _mm_load_pd(seen + 2 * j + 6));
+    }
+    for (; j < n; ++j) pend[pending++] = _mm_load_pd(seen + 2 * j);
+    q = s.q;
+    lastLevel = s.lastLevel;
+    meanSquare = s.meanSquare;
+    lastMeanSquare = s.lastMeanSquare;
+  }
+
+  // Four rectified samples. Mostly they all stay below the falling level,
+  // the level stays below the hold and no hold expires: then the level
+  // falls by the group's law, with one multiply-add on the chain from one
+  // group to the next. The bounds leave room for every rounding of the
+  // per-sample law; a group outside them runs that law sample by sample.
+  template <class O, bool kMeanSquare>
+  inline void group(Run& s, __m128d a0, __m128d a1, __m128d a2, __m128d a3) const {
+    if (kMeanSquare) {
+      msGroup.run<O>(s.meanSquare, s.lastMeanSquare,
+                     msGroup.inputs<O>(_mm_mul_pd(a0, a0), _mm_mul_pd(a1, a1), _mm_mul_pd(a2, a2),
+                                       _mm_mul_pd(a3, a3)));
+    }
+    // maxpd drops a NaN sample here; the group's law then gives the NaN
+    // level the per-sample law gives, and the hold and count it leaves.
+    const __m128d top = _mm_max_pd(_mm_max_pd(a0, a1), _mm_max_pd(a2, a3));
+    const __m128d fits = _mm_and_pd(_mm_cmple_pd(top, _mm_mul_pd(s.q.level, below)),
+                                    _mm_cmple_pd(_mm_mul_pd(s.q.level, above), s.q.hold));
+    const __m128i expiring = _mm_cmpgt_epi32(s.q.counter, lastHeldInGroup);
+    if (__builtin_expect(_mm_movemask_pd(fits) == 3 && _mm_movemask_epi8(expiring) == 0, 1)) {
+      levelGroup.run<O>(s.q.level, s.lastLevel, levelGroup.inputs<O>(a0, a1, a2, a3));
+      s.q.counter = _mm_add_epi32(s.q.counter, four);
+    } else {
+      s.lastLevel = s.q.level;
+      s.q.template step<O>(_mm_mul_pd(a0, inverseReference), k);
+      s.q.template step<O>(_mm_mul_pd(a1, inverseReference), k);
+      s.q.template step<O>(_mm_mul_pd(a2, inverseReference), k);
+      s.q.template step<O>(_mm_mul_pd(a3, inverseReference), k);
+    }
+  }
+
+  // The samples' rectified values into the chunk, four at a time on AVX2.
+  template <bool kMidSide, class T>
+  __attribute__((target("avx2,fma"))) inline void rectifyWide(const MeterFrontEnd::Block& front,
+                                                              const T* left, const T* right,
+                                                              int32_t n, Chunk& chunk) {
+    const __m256d midScale = _mm256_set_pd(1.0, front.midScale, 1.0, front.midScale);
+    // Four running maxima, so that no sample waits for the one before.
+    // Each keeps its own when a sample is a NaN.
+    __m256d largest[4];
+    for (__m256d& l : largest) l = _mm256_set1_pd(-1.0 / 0.0);
+    int32_t j = 0;
+    for (; j + 8 <= n; j += 8) {
+      rectifyFour<kMidSide>(left + j, right + j, midScale, chunk.seen + 2 * j, largest[0],
+                            largest[1]);
+      rectifyFour<kMidSide>(left + j + 4, right + j + 4, midScale, chunk.seen + 2 * j + 8,
+                            largest[2], largest[3]);
+    }
+    if (j + 4 <= n) {
+      rectifyFour<kMidSide>(left + j, right + j, midScale, chunk.seen + 2 * j, largest[0],
+                            largest[1]);
+      j += 4;
+    }
+    const __m256d all =
+        _mm256_max_pd(_mm256_max_pd(largest[0], largest[1]), _mm256_max_pd(largest[2], largest[3]));
+    chunk.largest = _mm_max_pd(_mm256_extractf128_pd(all, 1), _mm256_castpd256_pd128(all));
+    rectifyEach<kMidSide>(front, left, right, j, n, chunk, chunk.largest);
+  }
+
+  // Four samples of each channel rectified into seen, and into two maxima.
+  template <bool kMidSide, class T>
+  __attribute__((target("avx2,fma"))) static inline void rectifyFour(const T* left, const T* right,
+                                                                     __m256d midScale, double* seen,
+                                                                     __m256d& l01, __m256d& l23) {
+    __m256d v01, v23;
+    loadFour(left, right, v01, v23);
+    const __m256d a01 = rectifyTwo<kMidSide>(v01, midScale);
+    const __m256d a23 = rectifyTwo<kMidSide>(v23, midScale);
+    _mm256_store_pd(seen, a01);
+    _mm256_store_pd(seen + 4, a23);
+    l01 = _mm256_max_pd(a01, l01);
+    l23 = _mm256_max_pd(a23, l23);
   }
 
   // Four samples of each channel as two vectors of left, right, left, right.
@@ -163,65 +279,96 @@ struct QuasiPeakLaw {
     return _mm256_andnot_pd(_mm256_set1_pd(-0.0), v);
   }
 
-  struct Falling;
-
-  // Samples j .. n - 1 of a falling run one at a time; the largest
-  // rectified sample back.
-  template <bool kMidSide, bool kFma, class T, class Also>
-  inline __m128d fallEach(const MeterFrontEnd::Block& front, const T* left, const T* right,
-                          int32_t j, int32_t n, Chunk& chunk, Also& also, Falling& f,
-                          __m128d largest) {
+  // Samples j .. n - 1 one at a time.
+  template <bool kMidSide, class T>
+  static inline void rectifyEach(const MeterFrontEnd::Block& front, const T* left, const T* right,
+                                 int32_t j, int32_t n, Chunk& chunk, __m128d& largest) {
     for (; j < n; ++j) {
       const __m128d a = front.rectifyPair<kMidSide>(left[j], right[j]);
       _mm_store_pd(chunk.seen + 2 * j, a);
       largest = _mm_max_pd(a, largest);
-      const __m128d x = _mm_mul_pd(a, inverseReference);
-      f.template step<Ops<kFma>>(*this, j, x, _mm_mul_pd(x, k.release));
-      also(x);
     }
-    return largest;
   }
 
-  // The level and hold of a falling run as locals.
-  struct Falling {
-    __m128d level, hold;
-    explicit Falling(const quasipeak::Pair& p) : level(p.level), hold(p.hold) {}
-    // x and its share at the return rate of sample j of the run.
-    template <class O>
-    inline void step(QuasiPeakLaw& law, int32_t j, __m128d x, __m128d xr) {
-      const __m128d releasing = O::multiplyAdd(level, law.k.keepRelease, xr);
-      const __m128d rises = _mm_or_pd(_mm_cmplt_pd(level, x), _mm_cmplt_pd(hold, releasing));
-      if (__builtin_expect(_mm_movemask_pd(rises) != 0, 0)) {
-        quasipeak::Pair& pair = law.q;
-        pair.level = level;
-        pair.hold = hold;
-        pair.counter = _mm_add_epi32(pair.counter, _mm_set1_epi32(j));
-        pair.template step<O>(x, law.k);
-        pair.counter = _mm_sub_epi32(pair.counter, _mm_set1_epi32(j + 1));
-        level = pair.level;
-        hold = pair.hold;
-      } else {
-        level = releasing;
-      }
-    }
-    inline void finish(quasipeak::Pair& pair, int32_t n) const {
-      pair.level = level;
-      pair.hold = hold;
-      pair.counter = _mm_add_epi32(pair.counter, _mm_set1_epi32(n));
-    }
+  // The state after the samples a group has taken so far, without
+  // committing them: what a reading at this point shows.
+  struct Now {
+    quasipeak::Pair q;
+    __m128d meanSquare;
   };
+  Now now() const {
+    Now r{q, meanSquare};
+    for (int i = 0; i < pending; ++i) {
+      const __m128d x = _mm_mul_pd(pend[i], inverseReference);
+      r.q.step(x, k);
+      r.meanSquare = quasipeak::Separate::multiplyAdd(r.meanSquare, keepRms,
+                                                      _mm_mul_pd(_mm_mul_pd(x, x), newRms));
+    }
+    r.q.clamp(k);
+    return r;
+  }
+  // A block that runs sample by sample takes the group's samples in first.
+  void flush() {
+    const Now r = now();
+    q = r.q;
+    meanSquare = r.meanSquare;
+    pending = 0;
+  }
 
   inline void endChunk() { q.clamp(k); }
-  quasipeak::State settled(int c) const {
-    quasipeak::State s = q.channel(c);
+  // At the block's end: a decaying level or hold reaches an exact 0.
+  void endBlock() {
+    const __m128d tiny = _mm_set1_pd(1e-14);
+    auto guard = [&](__m128d v) { return _mm_sub_pd(_mm_add_pd(v, tiny), tiny); };
+    q.level = guard(q.level);
+    q.hold = guard(q.hold);
+    meanSquare = guard(meanSquare);
+  }
+  quasipeak::State settled(const Now& r, int c) const {
+    quasipeak::State s = r.q.channel(c);
     s.settle();
     return s;
   }
   template <class Engine>
-  void restart(Engine&, int) const {}
+  void restart(Engine&, int c) {
+    restarted[c] = true;
+  }
+  // What the next block starts from, where the readouts are not it.
+  void keep() const {
+    quasipeak::Carry& c = carry_;
+    c.count = restarted[0] || restarted[1] ? 0 : pending;
+    for (int ch = 0; ch < 2; ++ch) {
+      const quasipeak::State s = q.channel(ch);
+      c.level[ch] = s.level;
+      c.hold[ch] = s.hold;
+      c.counter[ch] = s.counter;
+    }
+    _mm_storeu_pd(c.meanSquare, meanSquare);
+    _mm_storeu_pd(c.lastLevel, lastLevel);
+    _mm_storeu_pd(c.lastMeanSquare, lastMeanSquare);
+    for (int i = 0; i < pending; ++i) _mm_storeu_pd(c.pending[i], pend[i]);
+    // A channel that starts afresh keeps nothing of the values before.
+    for (int ch = 0; ch < 2; ++ch) {
+      if (restarted[ch]) c.lastLevel[ch] = c.lastMeanSquare[ch] = 0.0;
+    }
+  }
 
   quasipeak::Pair q;
   const quasipeak::Pair::Constants k;
   const __m128d inverseReference;
+  const quasipeak::FourStep levelGroup;
+  quasipeak::FourStep msGroup{1.0, 0.0, 0.0};
+  // A group fits while its largest sample is at most the level times below
+  // and the level times above at most the hold.
+  const __m128d below, above;
+  const __m128i lastHeldInGroup, four;
+  __m128d lastLevel, lastMeanSquare;
+  __m128d meanSquare = _mm_setzero_pd();
+  __m128d keepRms = _mm_setzero_pd(), newRms = _mm_setzero_pd();
+  bool hasMeanSquare = false;
+  __m128d pend[4];
+  int pending;
+  bool restarted[2] = {false, false};
+  quasipeak::Carry& carry_;
   double overScale = 1.0, overThreshold = 1.0;
 };

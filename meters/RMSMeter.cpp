@@ -83,6 +83,7 @@ void RMSMeter::getParameterDisplay(int32_t index, char* text) {
 void RMSMeter::resetForSampleRate() {
   history_.resetForSampleRate(metertime::usableRate(sampleRate_.load()));
   clearReadouts();
+  carry_.clear();
   recomputeTimes();
   rmsCoefficient_.store(
       rmsCoefficientFor(metertime::usableRate(sampleRate_.load()), rmsMs_.load()));
@@ -93,14 +94,11 @@ struct RMSMeter::Law : QuasiPeakLaw {
   static constexpr int kReadouts = 3;
 
   Law(RMSMeter& e, const MeterFrontEnd::Block& front)
-      : QuasiPeakLaw(e.readout_[kLevel], e.readout_[kHold], e.holdCounter_, e.coefficients(),
-                     front.inverseReference),
-        meanSquare(
-            _mm_set_pd(e.readout_[kMeanSquare][1].load(), e.readout_[kMeanSquare][0].load())) {
-    const double rms = e.rmsCoefficient_.load();
+      : QuasiPeakLaw(e.readout_[kLevel], e.readout_[kHold], e.holdCounter_, e.carry_,
+                     e.coefficients(), front.inverseReference) {
     // The old mean square's share is one multiply on the chain from sample to sample.
-    keepRms = _mm_set1_pd(1.0 - rms);
-    newRms = _mm_set1_pd(rms);
+    addMeanSquare(e.rmsCoefficient_.load(), e.readout_[kMeanSquare][0].load(),
+                  e.readout_[kMeanSquare][1].load());
     // Full scale (dBFS) or the meter's reference.
     overScale = e.ledReference_.load() == 1 ? 1.0 : front.inverseReference;
     overThreshold = overFactor(e.overStep_.load());
@@ -110,33 +108,22 @@ struct RMSMeter::Law : QuasiPeakLaw {
   inline void step(MeterFrontEnd::Block& front, float left, float right, Chunk& chunk) {
     stepMeanSquare<kFma>(stepLevel<kStereo, kPrecise, kFma>(front, left, right, chunk));
   }
-  template <bool kFma, class T>
-  inline void runPlain(const MeterFrontEnd::Block& front, const T* left, const T* right, int32_t n,
-                       Chunk& chunk) {
-    QuasiPeakLaw::runPlain<kFma>(front, left, right, n, chunk,
-                                 [this](__m128d x) { stepMeanSquare<kFma>(x); });
-  }
-  template <bool kFma>
-  inline void stepMeanSquare(__m128d x) {
-    meanSquare = Ops<kFma>::multiplyAdd(meanSquare, keepRms, _mm_mul_pd(_mm_mul_pd(x, x), newRms));
-  }
   inline void passed(OverLagHistory::Block& overs, int32_t n, OverLagHistory::Block::Counter& over0,
                      OverLagHistory::Block::Counter& over1) {
-    const quasipeak::State q0 = q.channel(0), q1 = q.channel(1);
+    const Now r = now();
+    const quasipeak::State q0 = r.q.channel(0), q1 = r.q.channel(1);
     overs.passed(n, over0, over1,
-                 {q0.level, q1.level, q0.hold, q1.hold, quasipeak::Pair::lane0(meanSquare),
-                  quasipeak::Pair::lane1(meanSquare)});
+                 {q0.level, q1.level, q0.hold, q1.hold, quasipeak::Pair::lane0(r.meanSquare),
+                  quasipeak::Pair::lane1(r.meanSquare)});
   }
   bool settle(RMSMeter&, int c, Settled& out) const {
-    const quasipeak::State s = settled(c);
-    const double ms = metertime::denormalGuard(c == 0 ? quasipeak::Pair::lane0(meanSquare)
-                                                      : quasipeak::Pair::lane1(meanSquare));
+    const Now r = now();
+    const quasipeak::State s = settled(r, c);
+    const double ms = metertime::denormalGuard(c == 0 ? quasipeak::Pair::lane0(r.meanSquare)
+                                                      : quasipeak::Pair::lane1(r.meanSquare));
     out = Settled{{s.level, s.hold, ms}, s.counter};
     return std::isfinite(s.level) && std::isfinite(s.hold) && std::isfinite(ms);
   }
-
-  __m128d meanSquare;
-  __m128d keepRms, newRms;
 };
 
 void RMSMeter::measureStereo(float** channels, int32_t frames) {
