@@ -120,6 +120,15 @@ void steadyGain(const float* inL, const float* inR, float* outL, float* outR, in
   }
 }
 
+// Whether a stereo block can be copied while it is read, four samples of
+// each channel at a time: each output is its own input or apart from both
+// inputs, and the outputs are apart.
+bool oneCopyPass(const float* inL, const float* inR, const float* outL, const float* outR,
+                 int32_t n) {
+  return apart(outL, outR, n) && (outL == inL || (apart(outL, inL, n) && apart(outL, inR, n))) &&
+         (outR == inR || (apart(outR, inL, n) && apart(outR, inR, n)));
+}
+
 // Applies the trim to one block. The glide runs sample by sample while it
 // moves; once a step leaves the gain where it was, every further step does,
 // so the rest of the block is a steady gain (a copy at unity).
@@ -640,6 +649,14 @@ void Templete::processStereo(float** inputs, float** outputs, int32_t frames) {
       else
         filter_->filterMono(outL, frames, outR);
     }
+  } else if (MeterEngine* e = engine(meterType());
+             e != nullptr && oneCopyPass(inL, inR, outL, outR, frames)) {
+    // The meter copies the block to the outputs as it reads it.
+    publishTiming(frames);
+    float* channels[2] = {const_cast<float*>(inL), const_cast<float*>(inR)};
+    float* copies[2] = {outL, outR};
+    e->measureStereoCopying(channels, copies, frames);
+    return;
   } else {
     steadyGain<true>(inL, inR, outL, outR, 0, frames, 1.0f);
   }

@@ -22,6 +22,11 @@ class MeterEngine {
   virtual void suspend() = 0;
   // Mono reads channels[0] only.
   virtual void measure(float** channels, int32_t frames, bool stereo) = 0;
+  // A stereo measure that also copies the samples into copies[0] and
+  // copies[1] as it reads them: the effect's pass-through in the same pass.
+  // Each copy is its own channel's buffer or lies apart from both channels
+  // and from the other copy.
+  virtual void measureStereoCopying(float** channels, float** copies, int32_t frames) = 0;
 
   virtual double readValue(double fraction, Readout what, int channel) = 0;
   // The hold as a panel shows it, the infinite hold applied.

@@ -1,5 +1,7 @@
 #include "meters/MeterEngineBase.h"
 
+#include <cstring>
+
 #include "meters/MeterTime.h"
 
 MeterEngineBase::MeterEngineBase(MeterOwner* owner, int32_t first, int32_t last, int historyArrays,
@@ -22,6 +24,19 @@ void MeterEngineBase::start() {
     setParameter(i, settings_.initialValue(i));
   settings_.finishInitialLoad();
   resetForSampleRate();
+}
+
+void MeterEngineBase::copy(float** channels, float** copies, int32_t frames) {
+  if (channels == nullptr || copies == nullptr || frames <= 0) return;
+  for (int c = 0; c < 2; ++c) {
+    if (channels[c] != nullptr && copies[c] != nullptr && copies[c] != channels[c])
+      std::memcpy(copies[c], channels[c], static_cast<size_t>(frames) * sizeof(float));
+  }
+}
+
+void MeterEngineBase::measureStereoCopying(float** channels, float** copies, int32_t frames) {
+  copy(channels, copies, frames);
+  measureStereo(channels, frames);
 }
 
 void MeterEngineBase::setHold(float v) { holdMode_.store(metertime::choice(v, 2)); }

@@ -31,6 +31,8 @@ class MeterEngineBase : public MeterEngine {
     stereo ? measureStereo(channels, frames) : measureMono(channels, frames);
   }
   virtual void measureStereo(float** channels, int32_t frames) = 0;
+  // Copies first; an engine whose loop can copy as it reads overrides it.
+  void measureStereoCopying(float** channels, float** copies, int32_t frames) override;
   virtual void measureMono(float** channels, int32_t frames) = 0;
 
   void setMidSide(float v) override { frontEnd_.setMidSide(v); }
@@ -97,26 +99,32 @@ class MeterEngineBase : public MeterEngine {
   //     runPlain<kFused>(front, left, right, n, chunk) for n <= kChunk samples,
   //     flush() before a block that runs sample by sample instead, endBlock()
   //     before settle and keep() after it.
+  //   copies: as measureStereoCopying takes them, or null; only the plain
+  //   stereo loop copies as it reads.
   template <class Law, bool kStereo, class Engine>
-  void runBlock(Engine& engine, float** channels, int32_t frames) {
+  void runBlock(Engine& engine, float** channels, int32_t frames, float** copies = nullptr) {
     if (!beginBlock<kStereo>(channels, frames)) return;
     MeterFrontEnd::Block front = frontEnd_.begin(metertime::usableRate(sampleRate_.load()));
+    if (copies != nullptr && (front.precise || !Law::kPlainRuns)) {
+      copy(channels, copies, frames);
+      copies = nullptr;
+    }
     if (front.precise) {
       if constexpr (Law::kFused && kStereo) {
         if (truepeak::activePath() >= truepeak::Path::kAvx2) {
-          processFused<Law, true>(engine, channels, frames, front);
+          processFused<Law, true>(engine, channels, frames, front, copies);
           frontEnd_.end(front);
           return;
         }
       }
-      processBlock<Law, kStereo, true, false>(engine, channels, frames, front);
+      processBlock<Law, kStereo, true, false>(engine, channels, frames, front, copies);
     } else if constexpr (Law::kFused && kStereo) {
       if (truepeak::activePath() >= truepeak::Path::kAvx2)
-        processFused<Law, false>(engine, channels, frames, front);
+        processFused<Law, false>(engine, channels, frames, front, copies);
       else
-        processBlock<Law, kStereo, false, false>(engine, channels, frames, front);
+        processBlock<Law, kStereo, false, false>(engine, channels, frames, front, copies);
     } else {
-      processBlock<Law, kStereo, false, false>(engine, channels, frames, front);
+      processBlock<Law, kStereo, false, false>(engine, channels, frames, front, copies);
     }
     frontEnd_.end(front);
   }
@@ -128,9 +136,11 @@ class MeterEngineBase : public MeterEngine {
   template <class Law, bool kPrecise, class Engine>
   __attribute__((target("avx2,fma"), flatten)) void processFused(Engine& engine, float** channels,
                                                                  int32_t frames,
-                                                                 MeterFrontEnd::Block& front) {
-    processBlock<Law, true, kPrecise, true>(engine, channels, frames, front);
+                                                                 MeterFrontEnd::Block& front,
+                                                                 float** copies) {
+    processBlock<Law, true, kPrecise, true>(engine, channels, frames, front, copies);
   }
+  static void copy(float** channels, float** copies, int32_t frames);
 
   static_assert(OverLagHistory::Block::kChunk <= MeterFrontEnd::kRun, "a chunk is one run");
 
@@ -138,7 +148,7 @@ class MeterEngineBase : public MeterEngine {
   // its state then lives in memory for the whole loop.
   template <class Law, bool kStereo, bool kPrecise, bool kFused, class Engine>
   __attribute__((flatten)) void processBlock(Engine& engine, float** channels, int32_t frames,
-                                             MeterFrontEnd::Block& block) {
+                                             MeterFrontEnd::Block& block, float** copies) {
     const float* inLeft = channels[0];
     const float* inRight = kStereo ? channels[1] : channels[0];
 
@@ -161,7 +171,12 @@ class MeterEngineBase : public MeterEngine {
             end - i > OverLagHistory::Block::kChunk ? i + OverLagHistory::Block::kChunk : end;
         chunk.start();
         if constexpr (kStereo && !kPrecise && Law::kPlainRuns) {
-          law.template runPlain<kFused>(front, inLeft + i, inRight + i, stop - i, chunk);
+          if (copies != nullptr) {
+            law.template runPlain<kFused>(front, inLeft + i, inRight + i, stop - i, chunk,
+                                          copies[0] + i, copies[1] + i);
+          } else {
+            law.template runPlain<kFused>(front, inLeft + i, inRight + i, stop - i, chunk);
+          }
           i = stop;
         } else if (kPrecise && kStereo && front.batched) {
           front.interpolate(inLeft + i, inRight + i, stop - i);

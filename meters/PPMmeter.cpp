@@ -83,6 +83,10 @@ void PPMmeter::measureStereo(float** channels, int32_t frames) {
   runBlock<Law, true>(*this, channels, frames);
 }
 
+void PPMmeter::measureStereoCopying(float** channels, float** copies, int32_t frames) {
+  runBlock<Law, true>(*this, channels, frames, copies);
+}
+
 void PPMmeter::measureMono(float** channels, int32_t frames) {
   runBlock<Law, false>(*this, channels, frames);
 }

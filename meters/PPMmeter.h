@@ -20,6 +20,7 @@ class PPMmeter final : public QuasiPeakEngine {
 
   void resetForSampleRate() override;
   void measureStereo(float** channels, int32_t frames) override;
+  void measureStereoCopying(float** channels, float** copies, int32_t frames) override;
   void measureMono(float** channels, int32_t frames) override;
 
  private:

@@ -125,22 +125,31 @@ struct QuasiPeakLaw {
   inline void runPlain(const MeterFrontEnd::Block& front, const T* left, const T* right, int32_t n,
                        Chunk& chunk) {
     if (hasMeanSquare)
-      runPlainWith<kFma, true>(front, left, right, n, chunk);
+      runPlainWith<kFma, true, false>(front, left, right, n, chunk, nullptr, nullptr);
     else
-      runPlainWith<kFma, false>(front, left, right, n, chunk);
+      runPlainWith<kFma, false, false>(front, left, right, n, chunk, nullptr, nullptr);
   }
-  template <bool kFma, bool kMeanSquare, class T>
+  // The same, copying the samples to outLeft and outRight as they are read.
+  template <bool kFma>
+  inline void runPlain(const MeterFrontEnd::Block& front, const float* left, const float* right,
+                       int32_t n, Chunk& chunk, float* outLeft, float* outRight) {
+    if (hasMeanSquare)
+      runPlainWith<kFma, true, true>(front, left, right, n, chunk, outLeft, outRight);
+    else
+      runPlainWith<kFma, false, true>(front, left, right, n, chunk, outLeft, outRight);
+  }
+  template <bool kFma, bool kMeanSquare, bool kCopy, class T>
   inline void runPlainWith(const MeterFrontEnd::Block& front, const T* left, const T* right,
-                           int32_t n, Chunk& chunk) {
+                           int32_t n, Chunk& chunk, float* outLeft, float* outRight) {
     if constexpr (kFma) {
       if (front.midSide)
-        rectifyWide<true>(front, left, right, n, chunk);
+        rectifyWide<true, kCopy>(front, left, right, n, chunk, outLeft, outRight);
       else
-        rectifyWide<false>(front, left, right, n, chunk);
+        rectifyWide<false, kCopy>(front, left, right, n, chunk, outLeft, outRight);
     } else if (front.midSide) {
-      rectifyEach<true>(front, left, right, 0, n, chunk, chunk.largest);
+      rectifyEach<true, kCopy>(front, left, right, 0, n, chunk, chunk.largest, outLeft, outRight);
     } else {
-      rectifyEach<false>(front, left, right, 0, n, chunk, chunk.largest);
+      rectifyEach<false, kCopy>(front, left, right, 0, n, chunk, chunk.largest, outLeft, outRight);
     }
     chunk.n = n;
     runGroups<Ops<kFma>, kMeanSquare>(chunk.seen, n);
@@ -206,10 +215,11 @@ struct QuasiPeakLaw {
   }
 
   // The samples' rectified values into the chunk, four at a time on AVX2.
-  template <bool kMidSide, class T>
+  template <bool kMidSide, bool kCopy, class T>
   __attribute__((target("avx2,fma"))) inline void rectifyWide(const MeterFrontEnd::Block& front,
                                                               const T* left, const T* right,
-                                                              int32_t n, Chunk& chunk) {
+                                                              int32_t n, Chunk& chunk,
+                                                              float* outLeft, float* outRight) {
     const __m256d midScale = _mm256_set_pd(1.0, front.midScale, 1.0, front.midScale);
     // Four running maxima, so that no sample waits for the one before.
     // Each keeps its own when a sample is a NaN.
@@ -217,33 +227,40 @@ struct QuasiPeakLaw {
     for (__m256d& l : largest) l = _mm256_set1_pd(-1.0 / 0.0);
     int32_t j = 0;
     for (; j + 8 <= n; j += 8) {
-      rectifyFour<kMidSide>(left + j, right + j, midScale, chunk.seen + 2 * j, largest[0],
-                            largest[1]);
-      rectifyFour<kMidSide>(left + j + 4, right + j + 4, midScale, chunk.seen + 2 * j + 8,
-                            largest[2], largest[3]);
+      rectifyFour<kMidSide, kCopy>(left, right, j, midScale, chunk.seen, largest[0], largest[1],
+                                   outLeft, outRight);
+      rectifyFour<kMidSide, kCopy>(left, right, j + 4, midScale, chunk.seen, largest[2], largest[3],
+                                   outLeft, outRight);
     }
     if (j + 4 <= n) {
-      rectifyFour<kMidSide>(left + j, right + j, midScale, chunk.seen + 2 * j, largest[0],
-                            largest[1]);
+      rectifyFour<kMidSide, kCopy>(left, right, j, midScale, chunk.seen, largest[0], largest[1],
+                                   outLeft, outRight);
       j += 4;
     }
     const __m256d all =
         _mm256_max_pd(_mm256_max_pd(largest[0], largest[1]), _mm256_max_pd(largest[2], largest[3]));
     chunk.largest = _mm_max_pd(_mm256_extractf128_pd(all, 1), _mm256_castpd256_pd128(all));
-    rectifyEach<kMidSide>(front, left, right, j, n, chunk, chunk.largest);
+    rectifyEach<kMidSide, kCopy>(front, left, right, j, n, chunk, chunk.largest, outLeft, outRight);
   }
 
-  // Four samples of each channel rectified into seen, and into two maxima.
-  template <bool kMidSide, class T>
+  // Samples j .. j + 3 of each channel rectified into seen, and into two
+  // maxima; with kCopy copied to the outputs as well.
+  template <bool kMidSide, bool kCopy, class T>
   __attribute__((target("avx2,fma"))) static inline void rectifyFour(const T* left, const T* right,
-                                                                     __m256d midScale, double* seen,
-                                                                     __m256d& l01, __m256d& l23) {
+                                                                     int32_t j, __m256d midScale,
+                                                                     double* seen, __m256d& l01,
+                                                                     __m256d& l23, float* outLeft,
+                                                                     float* outRight) {
     __m256d v01, v23;
-    loadFour(left, right, v01, v23);
+    loadFour(left + j, right + j, v01, v23);
+    if constexpr (kCopy) {
+      _mm_storeu_ps(outLeft + j, _mm_loadu_ps(left + j));
+      _mm_storeu_ps(outRight + j, _mm_loadu_ps(right + j));
+    }
     const __m256d a01 = rectifyTwo<kMidSide>(v01, midScale);
     const __m256d a23 = rectifyTwo<kMidSide>(v23, midScale);
-    _mm256_store_pd(seen, a01);
-    _mm256_store_pd(seen + 4, a23);
+    _mm256_store_pd(seen + 2 * j, a01);
+    _mm256_store_pd(seen + 2 * j + 4, a23);
     l01 = _mm256_max_pd(a01, l01);
     l23 = _mm256_max_pd(a23, l23);
   }
@@ -280,10 +297,15 @@ struct QuasiPeakLaw {
   }
 
   // Samples j .. n - 1 one at a time.
-  template <bool kMidSide, class T>
+  template <bool kMidSide, bool kCopy, class T>
   static inline void rectifyEach(const MeterFrontEnd::Block& front, const T* left, const T* right,
-                                 int32_t j, int32_t n, Chunk& chunk, __m128d& largest) {
+                                 int32_t j, int32_t n, Chunk& chunk, __m128d& largest,
+                                 float* outLeft, float* outRight) {
     for (; j < n; ++j) {
+      if constexpr (kCopy) {
+        outLeft[j] = left[j];
+        outRight[j] = right[j];
+      }
       const __m128d a = front.rectifyPair<kMidSide>(left[j], right[j]);
       _mm_store_pd(chunk.seen + 2 * j, a);
       largest = _mm_max_pd(a, largest);

@@ -130,6 +130,10 @@ void RMSMeter::measureStereo(float** channels, int32_t frames) {
   runBlock<Law, true>(*this, channels, frames);
 }
 
+void RMSMeter::measureStereoCopying(float** channels, float** copies, int32_t frames) {
+  runBlock<Law, true>(*this, channels, frames, copies);
+}
+
 void RMSMeter::measureMono(float** channels, int32_t frames) {
   runBlock<Law, false>(*this, channels, frames);
 }

@@ -8,6 +8,7 @@
 #include <limits>
 #include <random>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/FilterSection.h"
@@ -42,15 +43,22 @@ void run(Templete& t, const std::vector<float>& inL, const std::vector<float>& i
 
 class AudioPathTest : public EffectTest, public ::testing::WithParamInterface<int32_t> {};
 
+// Whichever meter reads the block (the PPM and the RMS meter copy it to the
+// outputs as they read it).
 TEST_P(AudioPathTest, ProcessOffIsBitExactWhateverTheFilterSays) {
-  Templete& t = fx.effect();
-  t.setParameter(kProcFlt, 1.0f);
-  t.setParameter(kTrim, 0.1f);
-  const auto l = noise(5000, 1), r = noise(5000, 2);
-  std::vector<float> ol, orr;
-  run(t, l, r, ol, orr, GetParam());
-  EXPECT_EQ(0, std::memcmp(l.data(), ol.data(), l.size() * 4));
-  EXPECT_EQ(0, std::memcmp(r.data(), orr.data(), r.size() * 4));
+  for (float meter : {0.0f, 0.5f, 1.0f}) {
+    SCOPED_TRACE(meter);
+    EffectFixture f;
+    Templete& t = f.effect();
+    t.setParameter(kMeter, meter);
+    t.setParameter(kProcFlt, 1.0f);
+    t.setParameter(kTrim, 0.1f);
+    const auto l = noise(5000, 1), r = noise(5000, 2);
+    std::vector<float> ol, orr;
+    run(t, l, r, ol, orr, GetParam());
+    EXPECT_EQ(0, std::memcmp(l.data(), ol.data(), l.size() * 4));
+    EXPECT_EQ(0, std::memcmp(r.data(), orr.data(), r.size() * 4));
+  }
 }
 
 TEST_P(AudioPathTest, BlockSizeDoesNotChangeTheResult) {
@@ -329,57 +337,69 @@ TEST(EffectBuffers, SharedBuffersGiveWhatSeparateOnesGive) {
     float process, trim;
   } modes[] = {{"off", 0.0f, 0.2f}, {"unity", 1.0f, 0.5f}, {"gliding to -12 dB", 1.0f, 0.2f}};
   constexpr int32_t n = 256;
-  for (const auto& mode : modes) {
-    for (Arrangement a : {kSeparate, kInPlace, kSwapped, kOneOutput, kLeftOverRightInput}) {
-      EffectFixture ref, fx;
-      for (Templete* t : {&ref.effect(), &fx.effect()}) {
-        t->setParameter(kProcess, mode.process);
-        t->setParameter(kTrim, mode.trim);
-      }
-      // 1.2 s: the glide moves, then settles on its target.
-      for (unsigned b = 0; b < 200; ++b) {
-        const auto l = noise(n, 100 + b), r = noise(n, 400 + b);
-        std::vector<float> refL(n), refR(n);
-        float* refIns[2] = {const_cast<float*>(l.data()), const_cast<float*>(r.data())};
-        float* refOuts[2] = {refL.data(), refR.data()};
-        ref.effect().processReplacing(refIns, refOuts, n);
+  // The meters read the same whichever way the block reached them: copied
+  // as they read it (separate or in-place buffers, PPM and RMS meter) or
+  // from the outputs after the copy.
+  for (const auto& [meter, reading] :
+       {std::pair<float, double (*)(EffectFixture&)>{
+            0.0f, [](EffectFixture& f) { return EngineProbe::needle(*f.vu(), 1); }},
+        {0.5f, [](EffectFixture& f) { return EngineProbe::meanSquare(*f.rms(), 1); }},
+        {1.0f, [](EffectFixture& f) { return EngineProbe::level(*f.ppm(), 1); }}})
+    for (const auto& mode : modes) {
+      for (Arrangement a : {kSeparate, kInPlace, kSwapped, kOneOutput, kLeftOverRightInput}) {
+        EffectFixture ref, fx;
+        for (Templete* t : {&ref.effect(), &fx.effect()}) {
+          t->setParameter(kMeter, meter);
+          t->setParameter(kProcess, mode.process);
+          t->setParameter(kTrim, mode.trim);
+        }
+        // 1.2 s: the glide moves, then settles on its target.
+        for (unsigned b = 0; b < 200; ++b) {
+          const auto l = noise(n, 100 + b), r = noise(n, 400 + b);
+          std::vector<float> refL(n), refR(n);
+          float* refIns[2] = {const_cast<float*>(l.data()), const_cast<float*>(r.data())};
+          float* refOuts[2] = {refL.data(), refR.data()};
+          ref.effect().processReplacing(refIns, refOuts, n);
 
-        std::vector<float> bufL = l, bufR = r, extra(n, 42.0f);
-        float* ins[2] = {bufL.data(), bufR.data()};
-        float* outs[2] = {extra.data(), extra.data()};
-        std::vector<float> extra2(n, 42.0f);
-        const std::vector<float>*gotL = nullptr, *gotR = nullptr;
-        switch (a) {
-          case kSeparate:
-            outs[1] = extra2.data();
-            gotL = &extra;
-            gotR = &extra2;
-            break;
-          case kInPlace:
-            outs[0] = bufL.data();
-            outs[1] = bufR.data();
-            gotL = &bufL;
-            gotR = &bufR;
-            break;
-          case kSwapped:
-            outs[0] = bufR.data();
-            outs[1] = bufL.data();
-            gotL = &bufR;
-            gotR = &bufL;
-            break;
-          case kOneOutput: gotR = &extra; break;  // the right output is written last
-          case kLeftOverRightInput:
-            outs[0] = bufR.data();
-            gotL = &bufR;
-            gotR = &extra;
-            break;
+          std::vector<float> bufL = l, bufR = r, extra(n, 42.0f);
+          float* ins[2] = {bufL.data(), bufR.data()};
+          float* outs[2] = {extra.data(), extra.data()};
+          std::vector<float> extra2(n, 42.0f);
+          const std::vector<float>*gotL = nullptr, *gotR = nullptr;
+          switch (a) {
+            case kSeparate:
+              outs[1] = extra2.data();
+              gotL = &extra;
+              gotR = &extra2;
+              break;
+            case kInPlace:
+              outs[0] = bufL.data();
+              outs[1] = bufR.data();
+              gotL = &bufL;
+              gotR = &bufR;
+              break;
+            case kSwapped:
+              outs[0] = bufR.data();
+              outs[1] = bufL.data();
+              gotL = &bufR;
+              gotR = &bufL;
+              break;
+            case kOneOutput: gotR = &extra; break;  // the right output is written last
+            case kLeftOverRightInput:
+              outs[0] = bufR.data();
+              gotL = &bufR;
+              gotR = &extra;
+              break;
+          }
+          fx.effect().processReplacing(ins, outs, n);
+          if (gotL != nullptr) {
+            ASSERT_EQ(refL, *gotL) << mode.name << " arrangement " << a << " block " << b;
+          }
+          ASSERT_EQ(refR, *gotR) << mode.name << " arrangement " << a << " block " << b;
         }
-        fx.effect().processReplacing(ins, outs, n);
-        if (gotL != nullptr) {
-          ASSERT_EQ(refL, *gotL) << mode.name << " arrangement " << a << " block " << b;
+        if (a != kOneOutput && a != kLeftOverRightInput) {
+          EXPECT_EQ(reading(ref), reading(fx)) << meter << " " << mode.name << " arrangement " << a;
         }
-        ASSERT_EQ(refR, *gotR) << mode.name << " arrangement " << a << " block " << b;
       }
     }
-  }
 }
