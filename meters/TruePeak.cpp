@@ -289,14 +289,17 @@ MORVANE_AVX2 void fourTimesRunOne(const double* s, int n, double* out) {
   for (int j = 0; j < n; j += 4) {
     __m256d e0 = _mm256_setzero_pd(), e1 = e0, o0 = e0, o1 = e0, m0 = e0, m1 = e0;
     for (int k = 0; k < kHalf; ++k) {
-      const __m256d a0 = _mm256_loadu_pd(s + j + k);
-      const __m256d b0 = _mm256_loadu_pd(s + j + kTaps - 1 - k);
+      __m256d a0 = _mm256_loadu_pd(s + j + k), b0 = _mm256_loadu_pd(s + j + kTaps - 1 - k);
+      __m256d a1 = _mm256_loadu_pd(s + j + kHalf + k);
+      __m256d b1 = _mm256_loadu_pd(s + j + kTaps - 1 - kHalf - k);
+      // In registers: the compiler would otherwise load each twice, once
+      // into the sum and once into the difference, and the loads are what
+      // limits this loop.
+      __asm__("" : "+x"(a0), "+x"(b0), "+x"(a1), "+x"(b1));
       const __m256d p0 = _mm256_add_pd(a0, b0);
       e0 = _mm256_fmadd_pd(p0, _mm256_broadcast_sd(kFolded.even + k), e0);
       m0 = _mm256_fmadd_pd(p0, _mm256_broadcast_sd(kFolded.middle + k), m0);
       o0 = _mm256_fmadd_pd(_mm256_sub_pd(a0, b0), _mm256_broadcast_sd(kFolded.odd + k), o0);
-      const __m256d a1 = _mm256_loadu_pd(s + j + kHalf + k);
-      const __m256d b1 = _mm256_loadu_pd(s + j + kTaps - 1 - kHalf - k);
       const __m256d p1 = _mm256_add_pd(a1, b1);
       e1 = _mm256_fmadd_pd(p1, _mm256_broadcast_sd(kFolded.even + kHalf + k), e1);
       m1 = _mm256_fmadd_pd(p1, _mm256_broadcast_sd(kFolded.middle + kHalf + k), m1);
@@ -331,30 +334,37 @@ MORVANE_AVX512 inline __m512d larger8(__m512d current, __m512d candidate) {
   return _mm512_mask_blend_pd(wins, current, candidate);
 }
 
-// One point's sums for eight windows of both channels: its first and its
-// last 16 taps apart, as the AVX2 run sums them.
+// One channel's sums for eight windows: each point's first and last 16
+// taps apart, as the AVX2 run sums them. Named registers, not references
+// chosen at run time, so that none of the twelve lives in memory.
 struct Sums8 {
-  __m512d first, last;
+  __m512d evenFirst, oddFirst, middleFirst, evenLast, oddLast, middleLast;
 };
 
-MORVANE_AVX512 inline void addTap(Sums8& e, Sums8& o, Sums8& m, const double* s, int at, int k,
-                                  bool last, __m512d even, __m512d odd, __m512d middle) {
-  const __m512d a = _mm512_loadu_pd(s + at + k);
-  const __m512d b = _mm512_loadu_pd(s + at + kTaps - 1 - k);
-  const __m512d p = _mm512_add_pd(a, b);
-  __m512d& es = last ? e.last : e.first;
-  __m512d& os = last ? o.last : o.first;
-  __m512d& ms = last ? m.last : m.first;
-  es = _mm512_fmadd_pd(p, even, es);
-  ms = _mm512_fmadd_pd(p, middle, ms);
-  os = _mm512_fmadd_pd(_mm512_sub_pd(a, b), odd, os);
+// Taps k and k + 16 of one channel's eight windows from s + j.
+MORVANE_AVX512 inline void addTaps(Sums8& u, const double* s, int k, __m512d evenFirst,
+                                   __m512d oddFirst, __m512d middleFirst, __m512d evenLast,
+                                   __m512d oddLast, __m512d middleLast) {
+  constexpr int kHalf = kTaps / 4;
+  __m512d a0 = _mm512_loadu_pd(s + k), b0 = _mm512_loadu_pd(s + kTaps - 1 - k);
+  __m512d a1 = _mm512_loadu_pd(s + kHalf + k), b1 = _mm512_loadu_pd(s + kTaps - 1 - kHalf - k);
+  // Each loaded once, as in fourTimesRunOne.
+  __asm__("" : "+v"(a0), "+v"(b0), "+v"(a1), "+v"(b1));
+  const __m512d p0 = _mm512_add_pd(a0, b0);
+  u.evenFirst = _mm512_fmadd_pd(p0, evenFirst, u.evenFirst);
+  u.middleFirst = _mm512_fmadd_pd(p0, middleFirst, u.middleFirst);
+  u.oddFirst = _mm512_fmadd_pd(_mm512_sub_pd(a0, b0), oddFirst, u.oddFirst);
+  const __m512d p1 = _mm512_add_pd(a1, b1);
+  u.evenLast = _mm512_fmadd_pd(p1, evenLast, u.evenLast);
+  u.middleLast = _mm512_fmadd_pd(p1, middleLast, u.middleLast);
+  u.oddLast = _mm512_fmadd_pd(_mm512_sub_pd(a1, b1), oddLast, u.oddLast);
 }
 
-MORVANE_AVX512 inline void pick8(const double* s, int j, int n, const Sums8& es, const Sums8& os,
-                                 const Sums8& ms, double* out) {
-  const __m512d e = _mm512_add_pd(es.first, es.last), o = _mm512_add_pd(os.first, os.last);
+MORVANE_AVX512 inline void pick8(const double* s, int j, int n, const Sums8& u, double* out) {
+  const __m512d e = _mm512_add_pd(u.evenFirst, u.evenLast);
+  const __m512d o = _mm512_add_pd(u.oddFirst, u.oddLast);
   __m512d best = larger8(_mm512_loadu_pd(s + j), _mm512_add_pd(e, o));
-  best = larger8(larger8(best, _mm512_add_pd(ms.first, ms.last)), _mm512_sub_pd(e, o));
+  best = larger8(larger8(best, _mm512_add_pd(u.middleFirst, u.middleLast)), _mm512_sub_pd(e, o));
   const int left = n - j;
   _mm512_mask_storeu_pd(out + j, static_cast<__mmask8>(left >= 8 ? 0xff : (1 << left) - 1), best);
 }
@@ -365,19 +375,19 @@ MORVANE_AVX512 void fourTimesRunAvx512(const double* left, const double* right, 
   constexpr int kHalf = kTaps / 4;
   for (int j = 0; j < n; j += 8) {
     const __m512d zero = _mm512_setzero_pd();
-    Sums8 le{zero, zero}, lo = le, lm = le, re = le, ro = le, rm = le;
+    Sums8 l{zero, zero, zero, zero, zero, zero}, r = l;
     for (int k = 0; k < kHalf; ++k) {
-      for (int half = 0; half < 2; ++half) {
-        const int tap = k + half * kHalf;
-        const __m512d even = _mm512_set1_pd(kFolded.even[tap]);
-        const __m512d odd = _mm512_set1_pd(kFolded.odd[tap]);
-        const __m512d middle = _mm512_set1_pd(kFolded.middle[tap]);
-        addTap(le, lo, lm, left, j, tap, half != 0, even, odd, middle);
-        addTap(re, ro, rm, right, j, tap, half != 0, even, odd, middle);
-      }
+      const __m512d evenFirst = _mm512_set1_pd(kFolded.even[k]);
+      const __m512d oddFirst = _mm512_set1_pd(kFolded.odd[k]);
+      const __m512d middleFirst = _mm512_set1_pd(kFolded.middle[k]);
+      const __m512d evenLast = _mm512_set1_pd(kFolded.even[kHalf + k]);
+      const __m512d oddLast = _mm512_set1_pd(kFolded.odd[kHalf + k]);
+      const __m512d middleLast = _mm512_set1_pd(kFolded.middle[kHalf + k]);
+      addTaps(l, left + j, k, evenFirst, oddFirst, middleFirst, evenLast, oddLast, middleLast);
+      addTaps(r, right + j, k, evenFirst, oddFirst, middleFirst, evenLast, oddLast, middleLast);
     }
-    pick8(left, j, n, le, lo, lm, outLeft);
-    pick8(right, j, n, re, ro, rm, outRight);
+    pick8(left, j, n, l, outLeft);
+    pick8(right, j, n, r, outRight);
   }
 }
 
