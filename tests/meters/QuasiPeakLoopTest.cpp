@@ -103,3 +103,33 @@ TYPED_TEST(QuasiPeakLoop, StereoLoopGivesWhatThePerSampleLawGives) {
     }
   }
 }
+
+// A block may stop inside one of the loop's groups of samples; starting
+// afresh leaves nothing of that group behind.
+TYPED_TEST(QuasiPeakLoop, StartingAfreshLeavesNothingOfTheLastBlock) {
+  using Engine = TypeParam;
+  using P = EngineTraits<Engine>;
+  const std::vector<float> loud(3, 0.9f);
+  const std::vector<float> left = bursts(3000, 7u, 500), right = bursts(3000, 99u, 700);
+  const struct {
+    const char* name;
+    float firstRate;
+    void (*restart)(Engine&);
+  } ways[] = {{"suspend", 48000.0f, [](Engine& e) { e.suspend(); }},
+              {"new rate", 44100.0f, [](Engine& e) { prepare(e, 48000.0f); }}};
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    Engine fresh(nullptr), used(nullptr);
+    prepare(fresh, 48000.0f);
+    prepare(used, way.firstRate);
+    feed(used, loud, loud, 3);
+    way.restart(used);
+    feed(fresh, left, right, 64);
+    feed(used, left, right, 64);
+    for (int c = 0; c < 2; ++c) {
+      EXPECT_EQ(EngineProbe::level(fresh, c), EngineProbe::level(used, c));
+      EXPECT_EQ(EngineProbe::hold(fresh, c), EngineProbe::hold(used, c));
+      EXPECT_EQ(P::meanSquare(fresh, c), P::meanSquare(used, c));
+    }
+  }
+}
