@@ -142,6 +142,14 @@ struct QuasiPeakLaw {
   inline void runPlainWith(const MeterFrontEnd::Block& front, const T* left, const T* right,
                            int32_t n, Chunk& chunk, float* outLeft, float* outRight) {
     if constexpr (kFma) {
+      if (pending == 0) {
+        if (front.midSide)
+          runTogether<true, kMeanSquare, kCopy>(front, left, right, n, chunk, outLeft, outRight);
+        else
+          runTogether<false, kMeanSquare, kCopy>(front, left, right, n, chunk, outLeft, outRight);
+        chunk.n = n;
+        return;
+      }
       if (front.midSide)
         rectifyWide<true, kCopy>(front, left, right, n, chunk, outLeft, outRight);
       else
@@ -214,6 +222,34 @@ struct QuasiPeakLaw {
     }
   }
 
+  // With no group in progress, each four samples the rectify pass loads
+  // are one group, and the level runs on them straight from the registers.
+  template <bool kMidSide, bool kMeanSquare, bool kCopy, class T>
+  __attribute__((target("avx2,fma"))) inline void runTogether(const MeterFrontEnd::Block& front,
+                                                              const T* left, const T* right,
+                                                              int32_t n, Chunk& chunk,
+                                                              float* outLeft, float* outRight) {
+    const __m256d midScale = _mm256_set_pd(1.0, front.midScale, 1.0, front.midScale);
+    __m256d largest01 = _mm256_set1_pd(-1.0 / 0.0), largest23 = largest01;
+    Run s{q, lastLevel, meanSquare, lastMeanSquare};
+    int32_t j = 0;
+    for (; j + 4 <= n; j += 4) {
+      __m256d a01, a23;
+      rectifyFour<kMidSide, kCopy>(left, right, j, midScale, chunk.seen, largest01, largest23,
+                                   outLeft, outRight, a01, a23);
+      group<Ops<true>, kMeanSquare>(s, _mm256_castpd256_pd128(a01), _mm256_extractf128_pd(a01, 1),
+                                    _mm256_castpd256_pd128(a23), _mm256_extractf128_pd(a23, 1));
+    }
+    const __m256d all = _mm256_max_pd(largest01, largest23);
+    chunk.largest = _mm_max_pd(_mm256_extractf128_pd(all, 1), _mm256_castpd256_pd128(all));
+    rectifyEach<kMidSide, kCopy>(front, left, right, j, n, chunk, chunk.largest, outLeft, outRight);
+    for (; j < n; ++j) pend[pending++] = _mm_load_pd(chunk.seen + 2 * j);
+    q = s.q;
+    lastLevel = s.lastLevel;
+    meanSquare = s.meanSquare;
+    lastMeanSquare = s.lastMeanSquare;
+  }
+
   // The samples' rectified values into the chunk, four at a time on AVX2.
   template <bool kMidSide, bool kCopy, class T>
   __attribute__((target("avx2,fma"))) inline void rectifyWide(const MeterFrontEnd::Block& front,
@@ -225,16 +261,17 @@ struct QuasiPeakLaw {
     // Each keeps its own when a sample is a NaN.
     __m256d largest[4];
     for (__m256d& l : largest) l = _mm256_set1_pd(-1.0 / 0.0);
+    __m256d a01, a23;  // unused here: the groups read the chunk
     int32_t j = 0;
     for (; j + 8 <= n; j += 8) {
       rectifyFour<kMidSide, kCopy>(left, right, j, midScale, chunk.seen, largest[0], largest[1],
-                                   outLeft, outRight);
+                                   outLeft, outRight, a01, a23);
       rectifyFour<kMidSide, kCopy>(left, right, j + 4, midScale, chunk.seen, largest[2], largest[3],
-                                   outLeft, outRight);
+                                   outLeft, outRight, a01, a23);
     }
     if (j + 4 <= n) {
       rectifyFour<kMidSide, kCopy>(left, right, j, midScale, chunk.seen, largest[0], largest[1],
-                                   outLeft, outRight);
+                                   outLeft, outRight, a01, a23);
       j += 4;
     }
     const __m256d all =
@@ -246,19 +283,17 @@ struct QuasiPeakLaw {
   // Samples j .. j + 3 of each channel rectified into seen, and into two
   // maxima; with kCopy copied to the outputs as well.
   template <bool kMidSide, bool kCopy, class T>
-  __attribute__((target("avx2,fma"))) static inline void rectifyFour(const T* left, const T* right,
-                                                                     int32_t j, __m256d midScale,
-                                                                     double* seen, __m256d& l01,
-                                                                     __m256d& l23, float* outLeft,
-                                                                     float* outRight) {
+  __attribute__((target("avx2,fma"))) static inline void rectifyFour(
+      const T* left, const T* right, int32_t j, __m256d midScale, double* seen, __m256d& l01,
+      __m256d& l23, float* outLeft, float* outRight, __m256d& a01, __m256d& a23) {
     __m256d v01, v23;
     loadFour(left + j, right + j, v01, v23);
     if constexpr (kCopy) {
       _mm_storeu_ps(outLeft + j, _mm_loadu_ps(left + j));
       _mm_storeu_ps(outRight + j, _mm_loadu_ps(right + j));
     }
-    const __m256d a01 = rectifyTwo<kMidSide>(v01, midScale);
-    const __m256d a23 = rectifyTwo<kMidSide>(v23, midScale);
+    a01 = rectifyTwo<kMidSide>(v01, midScale);
+    a23 = rectifyTwo<kMidSide>(v23, midScale);
     _mm256_store_pd(seen + 2 * j, a01);
     _mm256_store_pd(seen + 2 * j + 4, a23);
     l01 = _mm256_max_pd(a01, l01);
