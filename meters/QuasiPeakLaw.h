@@ -33,6 +33,9 @@ inline void fourthPower(double k, double& hi, double& lo) {
 struct FourStep {
   __m128d keep, keepLost;
   __m128d weight[4];  // the share of each sample as the group takes it
+  // The same as weights of samples 0 and 1, and of 2 and 3, for the AVX2
+  // form: two lanes each.
+  alignas(32) double wide01[4], wide23[4];
   // share: a sample's share in one step; scale: what each sample is
   // multiplied by before it (squared, where squared).
   FourStep(double keepOne, double share, double scale) {
@@ -43,8 +46,17 @@ struct FourStep {
     double power = share * scale;
     for (int i = 3; i >= 0; --i) {
       weight[i] = _mm_set1_pd(power);
+      double* wide = i < 2 ? wide01 : wide23;
+      wide[(i & 1) * 2] = wide[(i & 1) * 2 + 1] = power;
       power *= keepOne;
     }
+  }
+  // s01: samples 0 and 1 in one vector, s23: 2 and 3. Samples 0 and 2,
+  // and 1 and 3, are summed first.
+  __attribute__((target("avx2,fma"))) inline __m128d inputsWide(__m256d s01, __m256d s23) const {
+    const __m256d t =
+        _mm256_fmadd_pd(s23, _mm256_load_pd(wide23), _mm256_mul_pd(s01, _mm256_load_pd(wide01)));
+    return _mm_add_pd(_mm256_castpd256_pd128(t), _mm256_extractf128_pd(t, 1));
   }
   template <class O>
   inline __m128d inputs(__m128d s0, __m128d s1, __m128d s2, __m128d s3) const {
@@ -177,13 +189,13 @@ struct QuasiPeakLaw {
     if (pending > 0) {
       for (; pending < 4 && j < n; ++j) pend[pending++] = _mm_load_pd(seen + 2 * j);
       if (pending == 4) {
-        group<O, kMeanSquare>(s, pend[0], pend[1], pend[2], pend[3]);
+        anyGroup<O, kMeanSquare>(s, pend[0], pend[1], pend[2], pend[3]);
         pending = 0;
       }
     }
     for (; j + 4 <= n; j += 4) {
-      group<O, kMeanSquare>(s, _mm_load_pd(seen + 2 * j), _mm_load_pd(seen + 2 * j + 2),
-                            _mm_load_pd(seen + 2 * j + 4), _mm_load_pd(seen + 2 * j + 6));
+      anyGroup<O, kMeanSquare>(s, _mm_load_pd(seen + 2 * j), _mm_load_pd(seen + 2 * j + 2),
+                               _mm_load_pd(seen + 2 * j + 4), _mm_load_pd(seen + 2 * j + 6));
     }
     for (; j < n; ++j) pend[pending++] = _mm_load_pd(seen + 2 * j);
     q = s.q;
@@ -222,6 +234,48 @@ struct QuasiPeakLaw {
     }
   }
 
+  // The same on AVX2 with samples 0 and 1 in a01, 2 and 3 in a23; the
+  // fused path runs every group through it, so that a group gives the same
+  // whichever way its samples arrived.
+  template <bool kMeanSquare>
+  __attribute__((target("avx2,fma"))) inline void groupWide(Run& s, __m256d a01,
+                                                            __m256d a23) const {
+    using O = quasipeak::Fused;
+    if (kMeanSquare) {
+      msGroup.run<O>(s.meanSquare, s.lastMeanSquare,
+                     msGroup.inputsWide(_mm256_mul_pd(a01, a01), _mm256_mul_pd(a23, a23)));
+    }
+    const __m256d top4 = _mm256_max_pd(a01, a23);
+    const __m128d top = _mm_max_pd(_mm256_castpd256_pd128(top4), _mm256_extractf128_pd(top4, 1));
+    const __m128d fits = _mm_and_pd(_mm_cmple_pd(top, _mm_mul_pd(s.q.level, below)),
+                                    _mm_cmple_pd(_mm_mul_pd(s.q.level, above), s.q.hold));
+    const __m128i expiring = _mm_cmpgt_epi32(s.q.counter, lastHeldInGroup);
+    if (__builtin_expect(_mm_movemask_pd(fits) == 3 && _mm_movemask_epi8(expiring) == 0, 1)) {
+      levelGroup.run<O>(s.q.level, s.lastLevel, levelGroup.inputsWide(a01, a23));
+      s.q.counter = _mm_add_epi32(s.q.counter, four);
+    } else {
+      s.lastLevel = s.q.level;
+      s.q.template step<O>(_mm_mul_pd(_mm256_castpd256_pd128(a01), inverseReference), k);
+      s.q.template step<O>(_mm_mul_pd(_mm256_extractf128_pd(a01, 1), inverseReference), k);
+      s.q.template step<O>(_mm_mul_pd(_mm256_castpd256_pd128(a23), inverseReference), k);
+      s.q.template step<O>(_mm_mul_pd(_mm256_extractf128_pd(a23, 1), inverseReference), k);
+    }
+  }
+  template <class O, bool kMeanSquare>
+  inline void anyGroup(Run& s, __m128d a0, __m128d a1, __m128d a2, __m128d a3) const {
+    if constexpr (std::is_same_v<O, quasipeak::Fused>) {
+      groupPacked<kMeanSquare>(s, a0, a1, a2, a3);
+    } else {
+      group<O, kMeanSquare>(s, a0, a1, a2, a3);
+    }
+  }
+  template <bool kMeanSquare>
+  __attribute__((target("avx2,fma"))) inline void groupPacked(Run& s, __m128d a0, __m128d a1,
+                                                              __m128d a2, __m128d a3) const {
+    groupWide<kMeanSquare>(s, _mm256_insertf128_pd(_mm256_castpd128_pd256(a0), a1, 1),
+                           _mm256_insertf128_pd(_mm256_castpd128_pd256(a2), a3, 1));
+  }
+
   // With no group in progress, each four samples the rectify pass loads
   // are one group, and the level runs on them straight from the registers.
   template <bool kMidSide, bool kMeanSquare, bool kCopy, class T>
@@ -237,8 +291,7 @@ struct QuasiPeakLaw {
       __m256d a01, a23;
       rectifyFour<kMidSide, kCopy>(left, right, j, midScale, chunk.seen, largest01, largest23,
                                    outLeft, outRight, a01, a23);
-      group<Ops<true>, kMeanSquare>(s, _mm256_castpd256_pd128(a01), _mm256_extractf128_pd(a01, 1),
-                                    _mm256_castpd256_pd128(a23), _mm256_extractf128_pd(a23, 1));
+      groupWide<kMeanSquare>(s, a01, a23);
     }
     const __m256d all = _mm256_max_pd(largest01, largest23);
     chunk.largest = _mm_max_pd(_mm256_extractf128_pd(all, 1), _mm256_castpd256_pd128(all));
