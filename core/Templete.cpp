@@ -639,10 +639,15 @@ void Templete::processStereo(float** inputs, float** outputs, int32_t frames) {
   float* outR = rightOutput(outputs);
   // The right input can only differ from the left where the right output can.
   const float* inR = inputs[1];
-  if (process_.load() != 0) {
+  // Process on with the trim settled at unity and the filters out is the
+  // same copy as Process off (applyTrim would find nothing to glide).
+  const bool process = process_.load() != 0;
+  const float gain = trimGain_.load();
+  if (process && (gain != 1.0f || glideStep(gain, trimTarget_.load(), trimCoef_.load()) != gain ||
+                  (procFlt_.load() != 0 && filter_ != nullptr))) {
     const float target = trimTarget_.load();
     const float c = trimCoef_.load();
-    trimGain_.store(applyTrim<true>(inL, inR, outL, outR, frames, trimGain_.load(), target, c));
+    trimGain_.store(applyTrim<true>(inL, inR, outL, outR, frames, gain, target, c));
     if (procFlt_.load() != 0 && filter_ != nullptr) {
       if (outR != outL)
         filter_->filterStereo(outL, outR, frames);
