@@ -119,8 +119,8 @@ void RasterDrawContext::blend(int32_t x, int32_t y, const CColor& color, double 
   if (k == 0) return;
   // The colour premultiplied by its own alpha.
   const uint32_t a = color.alpha;
-  const uint32_t src = a << 24 | div255(color.red * a) << 16 | div255(color.green * a) << 8 |
-                       div255(color.blue * a);
+  const uint32_t src =
+      a << 24 | div255(color.red * a) << 16 | div255(color.green * a) << 8 | div255(color.blue * a);
   uint32_t& p = pixels_[static_cast<size_t>(y) * stride_ + x];
   p = over(src, k, p);
 }
@@ -237,8 +237,8 @@ void RasterDrawContext::deviceBitmap(IPlatformBitmap* bitmap, const CRect& rect,
   if (dest.isEmpty()) return;
   const double originX = (rect.left - offset.x) * s;
   const double originY = (rect.top - offset.y) * s;
-  if (!isWhole(originX) || !isWhole(originY) || !isWhole(dest.left * s) ||
-      !isWhole(dest.top * s) || !isWhole(dest.right * s) || !isWhole(dest.bottom * s)) {
+  if (!isWhole(originX) || !isWhole(originY) || !isWhole(dest.left * s) || !isWhole(dest.top * s) ||
+      !isWhole(dest.right * s) || !isWhole(dest.bottom * s)) {
     complete_ = false;
     return;
   }

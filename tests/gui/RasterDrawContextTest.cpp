@@ -101,8 +101,8 @@ TEST(RasterDrawContext, BitmapsAreCopiedPixelForPixelAtTheirOwnFineness) {
         const int32_t by = y - static_cast<int32_t>((c.rect.top - c.offset.y) * s);
         const bool inRect = x >= c.rect.left * s && x < c.rect.right * s && y >= c.rect.top * s &&
                             y < c.rect.bottom * s;
-        const bool inBitmap = bx >= 0 && by >= 0 && bx < bitmap.getWidth() * s &&
-                              by < bitmap.getHeight() * s;
+        const bool inBitmap =
+            bx >= 0 && by >= 0 && bx < bitmap.getWidth() * s && by < bitmap.getHeight() * s;
         const uint32_t want = inRect && inBitmap ? bitmap.at(bx, by) : kBackground;
         ASSERT_EQ(want, canvas.at(x, y)) << x << "," << y;
       }
@@ -279,7 +279,8 @@ TEST(RasterDrawContext, ANeedleIsDrawnAtItsAngle) {
 #ifndef _WIN32
 
 struct CairoCanvas {
-  CairoCanvas(int32_t w, int32_t h) : surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)) {
+  CairoCanvas(int32_t w, int32_t h)
+      : surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)) {
     cairo_surface_flush(surface.get());
     auto* data = cairo_image_surface_get_data(surface.get());
     const int stride = cairo_image_surface_get_stride(surface.get());
@@ -290,8 +291,8 @@ struct CairoCanvas {
   uint32_t at(int32_t x, int32_t y) {
     cairo_surface_flush(surface.get());
     const auto* data = cairo_image_surface_get_data(surface.get());
-    return reinterpret_cast<const uint32_t*>(
-        data + y * cairo_image_surface_get_stride(surface.get()))[x];
+    return reinterpret_cast<const uint32_t*>(data +
+                                             y * cairo_image_surface_get_stride(surface.get()))[x];
   }
   CairoSurface surface;
 };
@@ -310,8 +311,8 @@ Difference compare(Canvas& raster, CairoCanvas& cairo) {
       const uint32_t a = raster.at(x, y);
       const uint32_t b = cairo.at(x, y);
       for (int shift = 0; shift < 32; shift += 8) {
-        const int diff = std::abs(static_cast<int>(a >> shift & 0xff) -
-                                  static_cast<int>(b >> shift & 0xff));
+        const int diff =
+            std::abs(static_cast<int>(a >> shift & 0xff) - static_cast<int>(b >> shift & 0xff));
         d.largest = std::max(d.largest, diff);
         total += diff;
         count += diff > 0 ? 1 : 0;
@@ -379,8 +380,7 @@ TEST(RasterDrawContextAgainstCairo, RectanglesMatchCairos) {
   };
   const Case cases[] = {
       {"filled on whole pixels", kAliasing, kDrawFilled, CRect(4, 5, 30, 21), 1},
-      {"filled between pixels, smooth", kAntiAliasing, kDrawFilled, CRect(4.3, 5.5, 30.7, 21.2),
-       1},
+      {"filled between pixels, smooth", kAntiAliasing, kDrawFilled, CRect(4.3, 5.5, 30.7, 21.2), 1},
       {"stroked 1 wide", kAntiAliasing, kDrawStroked, CRect(4.5, 5.5, 30.5, 21.5), 1},
       {"stroked 2 wide", kAntiAliasing, kDrawStroked, CRect(4, 5, 30, 21), 2},
       {"filled and stroked", kAntiAliasing, kDrawFilledAndStroked, CRect(4, 5, 30, 21), 1.5},
