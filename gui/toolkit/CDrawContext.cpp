@@ -88,7 +88,7 @@ CColor CDrawContext::effectiveColor(const CColor& color) const {
 }
 
 void CDrawContext::drawString(const char* utf8, const CRect& rect, int32_t align, bool antialias) {
-  if (utf8 == nullptr || *utf8 == '\0' || font_ == nullptr) return;
+  if (utf8 == nullptr || *utf8 == '\0' || font_ == nullptr || !deviceText()) return;
   IPlatformFont* platformFont = font_->getPlatformFont();
   if (platformFont == nullptr || platformFont->getPainter() == nullptr) return;
   IFontPainter* painter = platformFont->getPainter();
@@ -110,7 +110,7 @@ void CDrawContext::drawString(const char* utf8, const CRect& rect, int32_t align
 }
 
 void CDrawContext::drawString(const char* utf8, const CPoint& baseline, bool antialias) {
-  if (utf8 == nullptr || *utf8 == '\0' || font_ == nullptr) return;
+  if (utf8 == nullptr || *utf8 == '\0' || font_ == nullptr || !deviceText()) return;
   IPlatformFont* platformFont = font_->getPlatformFont();
   if (platformFont != nullptr && platformFont->getPainter() != nullptr)
     platformFont->getPainter()->drawString(this, utf8, baseline, antialias);

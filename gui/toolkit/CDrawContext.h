@@ -83,6 +83,8 @@ class CDrawContext : public CBaseObject {
                             float alpha) = 0;
   virtual void deviceLine(const CPoint& from, const CPoint& to) = 0;
   virtual void deviceRect(const CRect& rect, int32_t style) = 0;
+  // False from a back end that draws no text (it may note that it was asked).
+  virtual bool deviceText() { return true; }
   virtual void clipChanged() {}
   virtual void scaleChanged() {}
 

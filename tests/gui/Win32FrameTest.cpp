@@ -1,23 +1,33 @@
 // The frame's window on Windows: what it shows after resizes and a lost
-// render target, and that it does no drawing while it cannot be seen.
+// render target, that only what software cannot draw goes through Direct2D,
+// and that it does no drawing while it cannot be seen.
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
+#include "gui/toolkit/CBitmap.h"
 #include "gui/toolkit/CDrawContext.h"
 #include "gui/toolkit/CFrame.h"
+#include "gui/toolkit/COffscreenContext.h"
 #include "gui/toolkit/CView.h"
 #include "gui/toolkit/win32/Win32Frame.h"
+#include "tests/gui/TestBitmaps.h"
 
 namespace {
 
-// A flat colour; counts its draws and keeps where it was last pressed.
+constexpr double kPi = 3.14159265358979323846;
+
+// A flat colour, with a label low on its left if it has one; counts its draws
+// and keeps where it was last pressed.
 class Swatch : public CView {
  public:
-  Swatch(const CRect& r, const CColor& color) : CView(r), color_(color) {}
+  Swatch(const CRect& r, const CColor& color, const char* label = nullptr)
+      : CView(r), color_(color), label_(label) {}
   CMouseEventResult onMouseDown(CPoint& where, const CButtonState&) override {
     pressed = where;
     return kMouseEventHandled;
@@ -27,6 +37,11 @@ class Swatch : public CView {
     ++draws;
     c->setFillColor(color_);
     c->drawRect(getViewSize(), kDrawFilled);
+    if (label_ != nullptr) {
+      const CRect& r = getViewSize();
+      c->setFontColor(kBlackCColor);
+      c->drawString(label_, CRect(r.left + 10, r.top + 60, r.left + 40, r.top + 90));
+    }
     setDirty(false);
   }
   void paint(const CColor& color) {
@@ -37,6 +52,41 @@ class Swatch : public CView {
 
  private:
   CColor color_;
+  const char* label_;
+};
+
+// A needle over a face, as a meter draws it: a bitmap pixel for pixel and an
+// anti-aliased line from a pivot below.
+class Needle : public CView {
+ public:
+  Needle(const CRect& r, CBitmap* face) : CView(r), face_(face) {}
+  ~Needle() override { face_->forget(); }
+  void draw(CDrawContext* c) override {
+    face_->draw(c, getViewSize());
+    const double a = degrees_ * kPi / 180;
+    c->setDrawMode(kAntiAliasing);
+    c->setLineWidth(2.4);
+    c->setFrameColor(CColor(250, 250, 235));
+    if (!bare)
+      c->drawLine(CPoint(pivot().x + 10 * std::cos(a), pivot().y - 10 * std::sin(a)),
+                  CPoint(pivot().x + 44 * std::cos(a), pivot().y - 44 * std::sin(a)));
+    setDirty(false);
+  }
+  CPoint pivot() const {
+    const CRect& r = getViewSize();
+    return CPoint(r.left + r.getWidth() / 2 + 0.5, r.bottom + 0.5);
+  }
+  double degrees() const { return degrees_; }
+  // Only the face.
+  bool bare = false;
+  void point(double degrees) {
+    degrees_ = degrees;
+    invalid();
+  }
+
+ private:
+  CBitmap* face_;
+  double degrees_ = 90;
 };
 
 void pump() {
@@ -63,7 +113,8 @@ class Win32FrameWindow : public ::testing::Test {
                               nullptr, nullptr, wc.hInstance, nullptr);
     ASSERT_NE(nullptr, parent_);
     frame_ = new CFrame(CRect(0, 0, 200, 100), nullptr);
-    left_ = new Swatch(CRect(0, 0, 100, 100), kRed);
+    // Its label goes through Direct2D.
+    left_ = new Swatch(CRect(0, 0, 100, 100), kRed, "A");
     right_ = new Swatch(CRect(100, 0, 400, 300), kGreen);
     frame_->addView(left_);
     frame_->addView(right_);
@@ -101,6 +152,30 @@ class Win32FrameWindow : public ::testing::Test {
     ReleaseDC(hwnd, dc);
     return CColor(GetRValue(c), GetGValue(c), GetBValue(c));
   }
+  // The window's pixels in `r` as BGRA words, rows top first.
+  std::vector<uint32_t> windowPixels(const CRect& r) {
+    const int w = static_cast<int>(r.getWidth());
+    const int h = static_cast<int>(r.getHeight());
+    std::vector<uint32_t> out(static_cast<size_t>(w) * h);
+    HWND hwnd = static_cast<HWND>(frame_->getSystemWindow());
+    HDC dc = GetDC(hwnd);
+    HDC memory = CreateCompatibleDC(dc);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, w, h);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, w, h, dc, static_cast<int>(r.left), static_cast<int>(r.top), SRCCOPY);
+    SelectObject(memory, old);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    GetDIBits(memory, bitmap, 0, static_cast<UINT>(h), out.data(), &info, DIB_RGB_COLORS);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(hwnd, dc);
+    return out;
+  }
   void expectShows(const CColor& leftColor, const CColor& rightColor, int width) {
     EXPECT_EQ(leftColor, pixel(5, 5));
     EXPECT_EQ(leftColor, pixel(99, 99));
@@ -125,6 +200,7 @@ TEST_F(Win32FrameWindow, RepaintsOnlyTheInvalidViewFromTheTargetItKeeps) {
   expectShows(kBlue, kGreen, 200);
   EXPECT_EQ(rightDraws, right_->draws);
   EXPECT_EQ(targets, window_->targetsMade());
+  EXPECT_EQ(1, window_->backingsMade());
 }
 
 TEST_F(Win32FrameWindow, DrawsEachPartOfTheInvalidRegionNotTheBoxAroundThem) {
@@ -161,6 +237,100 @@ TEST_F(Win32FrameWindow, ResizingDrawsTheNewSizeOnANewTarget) {
     idle();
   }
   EXPECT_EQ(targets + 3, window_->targetsMade());
+  EXPECT_EQ(4, window_->backingsMade());
+}
+
+// While only what software draws changes (bitmaps, lines, fills), nothing
+// goes through Direct2D, and the window shows what Direct2D would have drawn.
+TEST_F(Win32FrameWindow, OnlyWhatSoftwareCannotDrawGoesThroughDirect2D) {
+  TestBitmaps::install();
+  auto* faceBitmap = new CBitmap(9001);  // 64 x 48, opaque
+  ASSERT_TRUE(faceBitmap->isLoaded());
+  auto* needle = new Needle(CRect(120, 20, 184, 68), faceBitmap);
+  frame_->addView(needle);
+  open(true);
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    bool direct2D;
+  };
+  const std::vector<Step> steps = {
+      {"a needle moves", [&] { needle->point(37); }, false},
+      {"a needle moves again", [&] { needle->point(151); }, false},
+      {"a fill changes", [&] { right_->paint(kBlue); }, false},
+      {"a labelled view changes", [&] { left_->paint(kGreen); }, true},
+      {"a needle and a labelled view change",
+       [&] {
+         needle->point(64);
+         left_->paint(kBlue);
+       },
+       true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    const int passes = window_->direct2DPasses();
+    step.change();
+    idle();
+    EXPECT_EQ(step.direct2D, window_->direct2DPasses() > passes);
+  }
+  EXPECT_EQ(kBlue, pixel(5, 5));
+  EXPECT_EQ(kBlue, pixel(110, 90));
+
+  // The needle and its face as Direct2D draws them offscreen, and the face alone.
+  const CRect r = needle->getViewSize();
+  auto offscreen = [&](bool bare) {
+    std::vector<uint8_t> rgba;
+    auto surface = COffscreenContext::create(200, 100);
+    if (surface == nullptr) return rgba;
+    needle->bare = bare;
+    surface->beginDraw();
+    surface->getDrawContext()->setClipRect(r);
+    needle->draw(surface->getDrawContext());
+    surface->endDraw();
+    needle->bare = false;
+    surface->getPixels(&rgba);
+    return rgba;
+  };
+  const std::vector<uint8_t> drawn = offscreen(false);
+  const std::vector<uint8_t> face = offscreen(true);
+  ASSERT_FALSE(drawn.empty());
+  ASSERT_FALSE(face.empty());
+  const std::vector<uint32_t> shown = windowPixels(r);
+  // The face is exact away from the needle's edges; the needle's ink lies at
+  // the same angle (Wine's Direct2D smooths edges its own way).
+  const double a = needle->degrees() * kPi / 180;
+  const CPoint pivot = needle->pivot();
+  double inkShown = 0, xShown = 0, yShown = 0, inkDrawn = 0, xDrawn = 0, yDrawn = 0;
+  for (int y = 0; y < r.getHeight(); ++y)
+    for (int x = 0; x < r.getWidth(); ++x) {
+      const size_t at = (static_cast<size_t>(y + r.top) * 200 + x + r.left) * 4;
+      const uint32_t got = shown[static_cast<size_t>(y) * static_cast<size_t>(r.getWidth()) + x];
+      const int gotRgb[3] = {static_cast<int>(got >> 16 & 0xff), static_cast<int>(got >> 8 & 0xff),
+                             static_cast<int>(got & 0xff)};
+      const double cx = x + r.left + 0.5 - pivot.x;
+      const double cy = y + r.top + 0.5 - pivot.y;
+      const double across = std::fabs(cx * std::sin(a) + cy * std::cos(a));
+      double inkHere = 0, inkThere = 0;
+      for (int i = 0; i < 3; ++i) {
+        if (across > 3) {
+          EXPECT_EQ(face[at + i], gotRgb[i]) << x << "," << y;
+        }
+        inkHere += std::max(0, gotRgb[i] - face[at + i]);
+        inkThere += std::max(0, drawn[at + i] - face[at + i]);
+      }
+      inkShown += inkHere;
+      xShown += inkHere * cx;
+      yShown += inkHere * cy;
+      inkDrawn += inkThere;
+      xDrawn += inkThere * cx;
+      yDrawn += inkThere * cy;
+    }
+  ASSERT_GT(inkShown, 0);
+  ASSERT_GT(inkDrawn, 0);
+  EXPECT_NEAR(std::atan2(-yDrawn, xDrawn) * 180 / kPi, std::atan2(-yShown, xShown) * 180 / kPi,
+              0.2);
+  EXPECT_NEAR(needle->degrees(), std::atan2(-yShown, xShown) * 180 / kPi, 0.2);
+  EXPECT_NEAR(inkDrawn, inkShown, inkDrawn * 0.05);
 }
 
 TEST_F(Win32FrameWindow, ALostTargetIsMadeAgainAndEverythingRedrawn) {

@@ -73,6 +73,23 @@ cairo_surface_t* CairoBitmap::surfaceFor(double scale) {
   return finer_ != nullptr ? finer_.get() : surface_.get();
 }
 
+bool CairoBitmap::pixelsFor(double scale, BitmapPixels* out) {
+  cairo_surface_t* s = surfaceFor(scale);
+  const cairo_format_t format = cairo_image_surface_get_format(s);
+  // Cairo's 32-bit formats are native-endian words: BGRA bytes here.
+  if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) return false;
+  double sx = 1;
+  double sy = 1;
+  cairo_surface_get_device_scale(s, &sx, &sy);
+  out->data = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s));
+  out->width = cairo_image_surface_get_width(s);
+  out->height = cairo_image_surface_get_height(s);
+  out->stride = cairo_image_surface_get_stride(s) / 4;
+  out->fineness = static_cast<int32_t>(sx);
+  out->opaque = format == CAIRO_FORMAT_RGB24;
+  return out->data != nullptr;
+}
+
 IPlatformBitmap* IPlatformBitmap::createFromPNG(const uint8_t* data, size_t size) {
   CairoSurface surface = decodePNG(data, size);
   return surface != nullptr ? new CairoBitmap(std::move(surface)) : nullptr;

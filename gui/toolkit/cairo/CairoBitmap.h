@@ -22,6 +22,7 @@ class CairoBitmap : public IPlatformBitmap {
   // The finer version for drawing at `scale` device pixels per pixel above 1
   // (cairo's device scale says how fine), else the bitmap itself.
   cairo_surface_t* surfaceFor(double scale);
+  bool pixelsFor(double scale, BitmapPixels* out) override;
 
  private:
   CairoSurface surface_;

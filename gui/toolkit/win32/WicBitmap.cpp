@@ -3,6 +3,7 @@
 #include <d2d1.h>
 #include <wincodec.h>
 
+#include <cstring>
 #include <utility>
 
 #include "gui/toolkit/win32/D2DFactories.h"
@@ -66,4 +67,38 @@ WicBitmap* WicBitmap::versionFor(double scale) {
       finer_ = std::move(finer);
   });
   return finer_ ? finer_.get() : this;
+}
+
+bool WicBitmap::pixelsFor(double scale, BitmapPixels* out) {
+  WicBitmap* version = versionFor(scale);
+  std::call_once(version->copied_, [version] {
+    const WICRect all{0, 0, version->width_, version->height_};
+    ComPtr<IWICBitmapLock> lock;
+    UINT stride = 0;
+    UINT bytes = 0;
+    BYTE* bits = nullptr;
+    if (version->width_ <= 0 || version->height_ <= 0 ||
+        FAILED(version->wic_->Lock(&all, WICBitmapLockRead, lock.put())) ||
+        FAILED(lock->GetStride(&stride)) || FAILED(lock->GetDataPointer(&bytes, &bits)) ||
+        stride < static_cast<UINT>(version->width_) * 4)
+      return;
+    const auto w = static_cast<size_t>(version->width_);
+    std::vector<uint32_t> pixels(w * static_cast<size_t>(version->height_));
+    bool opaque = true;
+    for (int32_t y = 0; y < version->height_; ++y) {
+      uint32_t* row = pixels.data() + y * w;
+      std::memcpy(row, bits + static_cast<size_t>(y) * stride, w * 4);
+      for (size_t x = 0; x < w; ++x) opaque = opaque && (row[x] >> 24) == 0xff;
+    }
+    version->pixels_ = std::move(pixels);
+    version->opaque_ = opaque;
+  });
+  if (version->pixels_.empty()) return false;
+  out->data = version->pixels_.data();
+  out->width = version->width_;
+  out->height = version->height_;
+  out->stride = version->width_;
+  out->fineness = version->width_ / width_;
+  out->opaque = version->opaque_;
+  return true;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "gui/toolkit/IPlatformBitmap.h"
 #include "gui/toolkit/win32/ComPtr.h"
@@ -32,6 +33,8 @@ class WicBitmap : public IPlatformBitmap {
   WicBitmap* versionFor(double scale);
   // `targetSerial` tells render targets apart (addresses may be reused).
   ID2D1Bitmap* bitmapFor(ID2D1RenderTarget* target, uint64_t targetSerial);
+  // Copied out of the WIC bitmap when first asked for, then kept.
+  bool pixelsFor(double scale, BitmapPixels* out) override;
 
  private:
   ComPtr<IWICBitmap> wic_;
@@ -44,4 +47,7 @@ class WicBitmap : public IPlatformBitmap {
   // Shared through the bitmap cache by editors that may idle on threads of their own.
   std::once_flag finerDecoded_;
   std::unique_ptr<WicBitmap> finer_;
+  std::once_flag copied_;
+  std::vector<uint32_t> pixels_;
+  bool opaque_ = false;
 };

@@ -6,11 +6,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 #include <vector>
 
 #include "gui/toolkit/DeviceScale.h"
 #include "gui/toolkit/IPlatformFrameCallback.h"
+#include "gui/toolkit/RasterDrawContext.h"
 #include "gui/toolkit/SystemScale.h"
 #include "gui/toolkit/win32/D2DDrawContext.h"
 #include "gui/toolkit/win32/D2DFactories.h"
@@ -143,6 +145,7 @@ void Win32Frame::setScale(double scale) {
   // The same size may still hold pixels drawn at the old scale.
   target_.reset();
   pixels_.reset();
+  blank_ = true;
   if (hwnd_ != nullptr) InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
@@ -193,7 +196,6 @@ bool Win32Frame::ensureTarget(int width, int height) {
   targetHeight_ = height;
   targetSerial_ = D2DDrawContext::newSerial();
   ++targetsMade_;
-  blank_ = true;
   return true;
 }
 
@@ -207,6 +209,7 @@ bool Win32Frame::drawArea(const CRect* rects, size_t count) {
         &context, CRect(r.left / scale_, r.top / scale_, r.right / scale_, r.bottom / scale_));
   }
   context.endDraw();
+  ++direct2DPasses_;
   HRESULT result = context.endResult();
   if (loseTarget_) {
     loseTarget_ = false;
@@ -261,6 +264,67 @@ std::vector<CRect> Win32Frame::updateRects() const {
   return rects;
 }
 
+void Win32Frame::ensureBacking(int width, int height) {
+  if (width == backingWidth_ && height == backingHeight_ && !backing_.empty()) return;
+  backing_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+  backingWidth_ = width;
+  backingHeight_ = height;
+  ++backingsMade_;
+  blank_ = true;
+}
+
+bool Win32Frame::drawBacking(const std::vector<CRect>& rects) {
+  std::vector<CRect> left;
+  for (const CRect& r : rects) {
+    RasterDrawContext context(backing_.data(), backingWidth_, backingHeight_, backingWidth_);
+    context.setScale(scale_);
+    callback_->platformDrawRect(
+        &context, CRect(r.left / scale_, r.top / scale_, r.right / scale_, r.bottom / scale_));
+    if (!context.complete()) left.push_back(r);
+  }
+  if (left.empty()) return true;
+  if (!ensureTarget(backingWidth_, backingHeight_) || !drawArea(left.data(), left.size()))
+    return false;
+  for (const CRect& r : left) targetToBacking(r);
+  return true;
+}
+
+bool Win32Frame::targetToBacking(const CRect& rect) {
+  const WICRect area{static_cast<INT>(rect.left), static_cast<INT>(rect.top),
+                     static_cast<INT>(rect.getWidth()), static_cast<INT>(rect.getHeight())};
+  if (!pixels_ || area.Width <= 0 || area.Height <= 0) return false;
+  ComPtr<IWICBitmapLock> lock;
+  UINT stride = 0;
+  UINT bytes = 0;
+  BYTE* bits = nullptr;
+  if (FAILED(pixels_->Lock(&area, WICBitmapLockRead, lock.put())) ||
+      FAILED(lock->GetStride(&stride)) || FAILED(lock->GetDataPointer(&bytes, &bits)))
+    return false;
+  for (INT y = 0; y < area.Height; ++y)
+    std::memcpy(backing_.data() + static_cast<size_t>(area.Y + y) * backingWidth_ + area.X,
+                bits + static_cast<size_t>(y) * stride, static_cast<size_t>(area.Width) * 4);
+  return true;
+}
+
+void Win32Frame::showBacking(HDC dc, const CRect& rect) {
+  CRect r(rect);
+  r.bound(CRect(0, 0, backingWidth_, backingHeight_));
+  if (r.isEmpty()) return;
+  const auto top = static_cast<int>(r.top);
+  const auto rows = static_cast<int>(r.getHeight());
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = backingWidth_;
+  info.bmiHeader.biHeight = -rows;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  // From the rectangle's first row, as a bitmap of its rows only.
+  SetDIBitsToDevice(
+      dc, static_cast<int>(r.left), top, static_cast<DWORD>(r.getWidth()), static_cast<DWORD>(rows),
+      static_cast<int>(r.left), 0, 0, static_cast<UINT>(rows),
+      backing_.data() + static_cast<size_t>(top) * backingWidth_, &info, DIB_RGB_COLORS);
+}
+
 void Win32Frame::paint() {
   // Needles far apart are two thin strips, not the box around both.
   std::vector<CRect> rects = updateRects();
@@ -270,14 +334,15 @@ void Win32Frame::paint() {
   GetClientRect(hwnd_, &client);
   if (rects.empty())
     rects.emplace_back(ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom);
-  if (dc != nullptr && drawable() && ensureTarget(client.right, client.bottom)) {
-    // A new target holds nothing: all of it is drawn, only the invalid part shown.
+  if (dc != nullptr && drawable() && client.right > 0 && client.bottom > 0) {
+    ensureBacking(client.right, client.bottom);
+    // A new copy holds nothing: all of it is drawn, only the invalid part shown.
     const bool whole = blank_;
-    const CRect all(0, 0, client.right, client.bottom);
-    if (whole ? drawArea(&all, 1) : drawArea(rects.data(), rects.size())) {
-      if (whole) blank_ = false;
-      for (const CRect& r : rects) copyArea(dc, r, 0, 0);
+    if (drawBacking(whole ? std::vector<CRect>{CRect(0, 0, client.right, client.bottom)} : rects)) {
+      blank_ = false;
+      for (const CRect& r : rects) showBacking(dc, r);
     } else {
+      blank_ = true;
       InvalidateRect(hwnd_, nullptr, FALSE);
     }
   }

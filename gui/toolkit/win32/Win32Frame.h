@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,14 +15,19 @@ struct ID2D1RenderTarget;
 struct IWICBitmap;
 class Win32TextEdit;
 
-// The frame's WS_CHILD window in the host's window. It keeps one Direct2D
-// target of the window's size: a software target on a WIC bitmap, the kind
-// the offscreen pictures use, so the window shows their pixels. WM_PAINT
-// draws the update region's rectangles into it and copies just those to
-// the window; the target is made again on WM_SIZE and when EndDraw says it
-// was lost. A DC target bound in every paint made a new texture each time.
-// At a scale the window and its target are that much larger: points and
-// rectangles are mapped between the two here and nowhere else.
+// The frame's WS_CHILD window in the host's window. It keeps a copy of its
+// pixels in memory (premultiplied BGRA, the window's size): WM_PAINT draws
+// each rectangle of the update region into it in software and copies just
+// those rectangles to the window. A rectangle that the software context
+// cannot draw (text, a bitmap to resample) is drawn with Direct2D into a
+// software target on a WIC bitmap (the kind the offscreen pictures use) and
+// copied from there. So while only needles and bitmaps change, Direct2D is
+// not called: under Wine every Direct2D pass reads the target back through
+// Direct3D, and that cost a third of a core and more at 60 repaints a
+// second. The target is made when first needed, dropped on WM_SIZE and made
+// again when EndDraw says it was lost. At a scale the window and its pixels
+// are that much larger: points and rectangles are mapped between the two
+// here and nowhere else.
 class Win32Frame : public IPlatformFrame {
  public:
   Win32Frame(IPlatformFrameCallback* callback, const CRect& size, double scale = 1);
@@ -49,9 +55,12 @@ class Win32Frame : public IPlatformFrame {
 
   // Whether paints reach the screen now: shown, not minimised, not empty.
   bool drawable() const;
-  // Seams for tests: how many targets were made, and the next EndDraw
-  // answering as if the device were lost.
+  // Seams for tests: how many targets and pixel copies were made, how many
+  // Direct2D passes drew, and the next EndDraw answering as if the device
+  // were lost.
   int targetsMade() const { return targetsMade_; }
+  int backingsMade() const { return backingsMade_; }
+  int direct2DPasses() const { return direct2DPasses_; }
   void loseTargetAtNextDraw() { loseTarget_ = true; }
 
  private:
@@ -71,6 +80,15 @@ class Win32Frame : public IPlatformFrame {
   // target failed or was lost (then it is dropped, and made again at the
   // next paint).
   bool drawArea(const CRect* rects, size_t count);
+  // The pixel copy of the client's size (blank when new).
+  void ensureBacking(int width, int height);
+  // Draws the rectangles into the pixel copy, in software where it can and
+  // with Direct2D where it cannot; false when the target failed.
+  bool drawBacking(const std::vector<CRect>& rects);
+  // Copies `rect` of the target into the pixel copy.
+  bool targetToBacking(const CRect& rect);
+  // Copies `rect` of the pixel copy to `dc`.
+  void showBacking(HDC dc, const CRect& rect);
   // The update region's rectangles (empty when there is none).
   std::vector<CRect> updateRects() const;
   // Copies `rect` of the target to `dc`, at `rect` moved by (dx, dy).
@@ -89,6 +107,11 @@ class Win32Frame : public IPlatformFrame {
   int targetHeight_ = 0;
   int targetsMade_ = 0;
   bool loseTarget_ = false;
+  std::vector<uint32_t> backing_;
+  int backingWidth_ = 0;
+  int backingHeight_ = 0;
+  int backingsMade_ = 0;
+  int direct2DPasses_ = 0;
   bool blank_ = false;
   bool tracking_ = false;
   Win32TextEdit* textEdit_ = nullptr;

@@ -1,0 +1,264 @@
+#include "gui/toolkit/RasterDrawContext.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "gui/toolkit/IPlatformBitmap.h"
+
+namespace {
+
+struct Vec {
+  double x, y;
+};
+
+// a * x + b * y + c >= 0.
+struct HalfPlane {
+  double a, b, c;
+  double at(const Vec& p) const { return a * p.x + b * p.y + c; }
+};
+
+// The area of the unit square at (x, y) inside all four half-planes.
+double clippedArea(double x, double y, const HalfPlane (&planes)[4]) {
+  Vec buffers[2][12];
+  Vec* in = buffers[0];
+  Vec* out = buffers[1];
+  int count = 4;
+  in[0] = {x, y};
+  in[1] = {x + 1, y};
+  in[2] = {x + 1, y + 1};
+  in[3] = {x, y + 1};
+  for (const HalfPlane& h : planes) {
+    int kept = 0;
+    for (int i = 0; i < count; ++i) {
+      const Vec& p = in[i];
+      const Vec& q = in[(i + 1) % count];
+      const double fp = h.at(p);
+      const double fq = h.at(q);
+      if (fp >= 0) out[kept++] = p;
+      if ((fp >= 0) != (fq >= 0)) {
+        const double t = fp / (fp - fq);
+        out[kept++] = {p.x + t * (q.x - p.x), p.y + t * (q.y - p.y)};
+      }
+    }
+    count = kept;
+    std::swap(in, out);
+    if (count < 3) return 0;
+  }
+  double twice = 0;
+  for (int i = 0; i < count; ++i) {
+    const Vec& p = in[i];
+    const Vec& q = in[(i + 1) % count];
+    twice += p.x * q.y - q.x * p.y;
+  }
+  return std::fabs(twice) / 2;
+}
+
+// The length of [lo, hi) inside [p, p + 1).
+double overlap(double lo, double hi, double p) {
+  return std::max(0.0, std::min(hi, p + 1) - std::max(lo, p));
+}
+
+bool isWhole(double v) { return std::fabs(v - std::round(v)) < 1e-6; }
+
+uint32_t div255(uint32_t v) { return (v + 128 + ((v + 128) >> 8)) >> 8; }
+
+// Premultiplied `src` scaled by `k` (0..255) over `dst`.
+uint32_t over(uint32_t src, uint32_t k, uint32_t dst) {
+  if (k != 255) {
+    src = div255((src >> 24) * k) << 24 | div255((src >> 16 & 0xff) * k) << 16 |
+          div255((src >> 8 & 0xff) * k) << 8 | div255((src & 0xff) * k);
+  }
+  const uint32_t keep = 255 - (src >> 24);
+  if (keep == 0) return src;
+  uint32_t result = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const uint32_t c = (src >> shift & 0xff) + div255((dst >> shift & 0xff) * keep);
+    result |= std::min<uint32_t>(c, 255) << shift;
+  }
+  return result;
+}
+
+}  // namespace
+
+RasterDrawContext::RasterDrawContext(uint32_t* pixels, int32_t width, int32_t height,
+                                     int32_t stride)
+    : CDrawContext(CRect(0, 0, width, height)),
+      pixels_(pixels),
+      width_(width),
+      height_(height),
+      stride_(stride) {
+  clipChanged();
+}
+
+RasterDrawContext::Span RasterDrawContext::pixelsOf(double left, double top, double right,
+                                                    double bottom) const {
+  // Pixels whose centres lie inside, as an aliased clip has them.
+  auto first = [](double edge) { return static_cast<int32_t>(std::ceil(edge - 0.5 - 1e-9)); };
+  Span s{first(left), first(top), first(right), first(bottom)};
+  s.left = std::max(s.left, clip_.left);
+  s.top = std::max(s.top, clip_.top);
+  s.right = std::min(s.right, clip_.right);
+  s.bottom = std::min(s.bottom, clip_.bottom);
+  return s;
+}
+
+void RasterDrawContext::clipChanged() {
+  const CRect& c = getDeviceClip();
+  const double s = getScale();
+  clip_ = Span{0, 0, width_, height_};
+  clip_ = pixelsOf(c.left * s, c.top * s, c.right * s, c.bottom * s);
+}
+
+bool RasterDrawContext::deviceText() {
+  complete_ = false;
+  return false;
+}
+
+void RasterDrawContext::blend(int32_t x, int32_t y, const CColor& color, double coverage) {
+  const auto k = static_cast<uint32_t>(std::lround(std::clamp(coverage, 0.0, 1.0) * 255));
+  if (k == 0) return;
+  // The colour premultiplied by its own alpha.
+  const uint32_t a = color.alpha;
+  const uint32_t src =
+      a << 24 | div255(color.red * a) << 16 | div255(color.green * a) << 8 | div255(color.blue * a);
+  uint32_t& p = pixels_[static_cast<size_t>(y) * stride_ + x];
+  p = over(src, k, p);
+}
+
+void RasterDrawContext::deviceLine(const CPoint& from, const CPoint& to) {
+  if (getLineStyle() != kLineSolid) {
+    complete_ = false;
+    return;
+  }
+  const double s = getScale();
+  const Vec p0{from.x * s, from.y * s};
+  const double dx = to.x * s - p0.x;
+  const double dy = to.y * s - p0.y;
+  const double length = std::hypot(dx, dy);
+  const double half = getLineWidth() * s / 2;
+  // Butt caps: a line of no length covers nothing.
+  if (!(length > 0) || !(half > 0)) return;
+  const Vec d{dx / length, dy / length};
+  const Vec n{-d.y, d.x};
+  // The line's rectangle: 0 <= u <= length along it, |v| <= half across.
+  const HalfPlane planes[4] = {
+      {d.x, d.y, -(d.x * p0.x + d.y * p0.y)},
+      {-d.x, -d.y, d.x * p0.x + d.y * p0.y + length},
+      {n.x, n.y, -(n.x * p0.x + n.y * p0.y) + half},
+      {-n.x, -n.y, n.x * p0.x + n.y * p0.y + half},
+  };
+  const double reachX = std::fabs(n.x) * half;
+  const double reachY = std::fabs(n.y) * half;
+  const Span span = pixelsOf(std::floor(std::min(p0.x, p0.x + dx) - reachX),
+                             std::floor(std::min(p0.y, p0.y + dy) - reachY),
+                             std::ceil(std::max(p0.x, p0.x + dx) + reachX) + 1,
+                             std::ceil(std::max(p0.y, p0.y + dy) + reachY) + 1);
+  const CColor color = effectiveColor(getFrameColor());
+  const bool smooth = getDrawMode() == kAntiAliasing;
+  // How far a unit square reaches from its centre along the line and across it.
+  const double reach = (std::fabs(d.x) + std::fabs(d.y)) / 2;
+  for (int32_t y = span.top; y < span.bottom; ++y) {
+    for (int32_t x = span.left; x < span.right; ++x) {
+      const Vec c{x + 0.5 - p0.x, y + 0.5 - p0.y};
+      const double u = c.x * d.x + c.y * d.y;
+      const double v = c.x * n.x + c.y * n.y;
+      if (!smooth) {
+        if (u >= 0 && u < length && std::fabs(v) < half) blend(x, y, color, 1);
+        continue;
+      }
+      if (u <= -reach || u >= length + reach || std::fabs(v) >= half + reach) continue;
+      if (u >= reach && u <= length - reach && std::fabs(v) <= half - reach) {
+        blend(x, y, color, 1);
+        continue;
+      }
+      blend(x, y, color, clippedArea(x, y, planes));
+    }
+  }
+}
+
+void RasterDrawContext::fillFrame(const CRect& outer, const CRect& inner, const CColor& color) {
+  const Span span = pixelsOf(std::floor(outer.left), std::floor(outer.top),
+                             std::ceil(outer.right) + 1, std::ceil(outer.bottom) + 1);
+  const bool smooth = getDrawMode() == kAntiAliasing;
+  const bool hollow = !inner.isEmpty();
+  for (int32_t y = span.top; y < span.bottom; ++y) {
+    const double cy = y + 0.5;
+    for (int32_t x = span.left; x < span.right; ++x) {
+      double coverage;
+      if (smooth) {
+        coverage = overlap(outer.left, outer.right, x) * overlap(outer.top, outer.bottom, y);
+        if (hollow)
+          coverage -= overlap(inner.left, inner.right, x) * overlap(inner.top, inner.bottom, y);
+      } else {
+        const double cx = x + 0.5;
+        auto holds = [cx, cy](const CRect& r) {
+          return cx >= r.left && cx < r.right && cy >= r.top && cy < r.bottom;
+        };
+        coverage = holds(outer) && !(hollow && holds(inner)) ? 1 : 0;
+      }
+      blend(x, y, color, coverage);
+    }
+  }
+}
+
+void RasterDrawContext::deviceRect(const CRect& rect, int32_t style) {
+  const double s = getScale();
+  const CRect r(rect.left * s, rect.top * s, rect.right * s, rect.bottom * s);
+  if (style == kDrawFilled || style == kDrawFilledAndStroked)
+    fillFrame(r, CRect(), effectiveColor(getFillColor()));
+  if (style == kDrawStroked || style == kDrawFilledAndStroked) {
+    if (getLineStyle() != kLineSolid) {
+      complete_ = false;
+      return;
+    }
+    // The stroke straddles the edges; its corners are square.
+    const double half = getLineWidth() * s / 2;
+    if (!(half > 0)) return;
+    CRect outer(r);
+    outer.extend(half, half);
+    CRect inner(r);
+    inner.inset(half, half);
+    fillFrame(outer, inner, effectiveColor(getFrameColor()));
+  }
+}
+
+void RasterDrawContext::deviceBitmap(IPlatformBitmap* bitmap, const CRect& rect,
+                                     const CPoint& offset, float alpha) {
+  BitmapPixels source;
+  const double s = getScale();
+  // Only pixel for pixel: resampling is left to the platform's back end.
+  if (!bitmap->pixelsFor(s, &source) || source.data == nullptr || source.fineness != s) {
+    complete_ = false;
+    return;
+  }
+  CRect dest(rect.left - offset.x, rect.top - offset.y, rect.left - offset.x + bitmap->getWidth(),
+             rect.top - offset.y + bitmap->getHeight());
+  dest.bound(rect);
+  if (dest.isEmpty()) return;
+  const double originX = (rect.left - offset.x) * s;
+  const double originY = (rect.top - offset.y) * s;
+  if (!isWhole(originX) || !isWhole(originY) || !isWhole(dest.left * s) || !isWhole(dest.top * s) ||
+      !isWhole(dest.right * s) || !isWhole(dest.bottom * s)) {
+    complete_ = false;
+    return;
+  }
+  const auto ox = static_cast<int32_t>(std::lround(originX));
+  const auto oy = static_cast<int32_t>(std::lround(originY));
+  Span span = pixelsOf(dest.left * s, dest.top * s, dest.right * s, dest.bottom * s);
+  span.left = std::max(span.left, ox);
+  span.top = std::max(span.top, oy);
+  span.right = std::min(span.right, ox + source.width);
+  span.bottom = std::min(span.bottom, oy + source.height);
+  const auto k = static_cast<uint32_t>(
+      std::lround(std::clamp(static_cast<double>(alpha) * getGlobalAlpha(), 0.0, 1.0) * 255));
+  if (k == 0) return;
+  for (int32_t y = span.top; y < span.bottom; ++y) {
+    const uint32_t* from = source.data + static_cast<size_t>(y - oy) * source.stride - ox;
+    uint32_t* to = pixels_ + static_cast<size_t>(y) * stride_;
+    if (source.opaque && k == 255) {
+      for (int32_t x = span.left; x < span.right; ++x) to[x] = from[x] | 0xff000000u;
+    } else {
+      for (int32_t x = span.left; x < span.right; ++x) to[x] = over(from[x], k, to[x]);
+    }
+  }
+}
