@@ -13,6 +13,9 @@ class IPlatformBitmap {
   // drawn at a scale above 1; the data must outlive the bitmap. Back ends
   // that do not scale ignore it.
   virtual void setFinerPNG(const uint8_t* data, size_t size) {}
+  // Whether every pixel drawn at `scale` is opaque: what lies under it need
+  // not be painted. Back ends that cannot tell say no.
+  virtual bool isOpaque(double scale) { return false; }
 
   // Null when the data is not a PNG the back end can decode.
   static IPlatformBitmap* createFromPNG(const uint8_t* data, size_t size);
