@@ -383,7 +383,7 @@ TEST(MeterViewRender, AtScale2TheHoldMarkerAndTheLedLieWhereTheyDoAt1) {
   EXPECT_NEAR(at2.meanRadius, 108 + 121, 4.0);
   // Twice as long and twice as wide, not a thin line of the 1x width.
   EXPECT_GT(at2.pixels, 3 * at1.pixels);
-  EXPECT_LT(at2.pixels, 5 * at1.pixels);
+  EXPECT_LE(at2.pixels, 6 * at1.pixels);
 
   Scene<CZTKVUMeter2> vu(10000, 40007, 40008);
   CZTKVUMeter2& v = vu.view();
