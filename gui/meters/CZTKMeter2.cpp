@@ -105,20 +105,13 @@ void CZTKMeter2::invalid() {
     CControl::invalid();
     return;
   }
-  InvalidRegion parts;
-  sweptParts(&parts);
+  const CRect swept = sweptRect();
   setDirty(false);
-  for (const CRect& part : parts) {
-    pending_.add(part);
-    invalidRect(part);
-  }
+  invalidRect(swept);
 }
 
-void CZTKMeter2::sweptParts(InvalidRegion* parts) const {
-  const CRect& view = getViewSize();
-  // Half the widest line and a pixel of anti-aliased edge around it.
-  const CCoord margin = kNeedleWidth / 2 + 1;
-  constexpr int kBands = 3;
+CRect CZTKMeter2::sweptRect() const {
+  CRect swept;
   auto add = [&](double a, double r1, double r2) {
     const double c = std::cos(a);
     const double s = std::sin(a);
@@ -126,25 +119,8 @@ void CZTKMeter2::sweptParts(InvalidRegion* parts) const {
     const double y1 = pivot_.y + 0.5 - r1 * s;
     const double x2 = pivot_.x + 0.5 + r2 * c;
     const double y2 = pivot_.y + 0.5 - r2 * s;
-    const double top = std::min(y1, y2);
-    const double bottom = std::max(y1, y2);
-    auto xAt = [&](double y) { return y1 == y2 ? x1 : x1 + (x2 - x1) * (y - y1) / (y2 - y1); };
-    for (int band = 0; band < kBands; ++band) {
-      // Whole rows, so that the bands' boxes meet without overlapping.
-      const double from = view.top + std::round(view.getHeight() * band / kBands);
-      const double to = view.top + std::round(view.getHeight() * (band + 1) / kBands);
-      // The part of the line whose pixels can reach into the band.
-      const double a0 = std::max(top, band == 0 ? top : from - margin);
-      const double a1 = std::min(bottom, band == kBands - 1 ? bottom : to + margin);
-      if (a0 > a1) continue;
-      const double xa = y1 == y2 ? std::min(x1, x2) : xAt(a0);
-      const double xb = y1 == y2 ? std::max(x1, x2) : xAt(a1);
-      CRect box(std::min(xa, xb) - margin, std::max(band == 0 ? top - margin : from, a0 - margin),
-                std::max(xa, xb) + margin,
-                std::min(band == kBands - 1 ? bottom + margin : to, a1 + margin));
-      box.bound(view);
-      parts->add(box);
-    }
+    swept.unite(CRect(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 1e-9,
+                      std::max(y1, y2) + 1e-9));
   };
   auto needle = [&](float value, double drawnAngle, double r1, double r2) {
     const double a = angleOf(value);
@@ -158,6 +134,11 @@ void CZTKMeter2::sweptParts(InvalidRegion* parts) const {
   needle(needleValue_, drawnNeedle_, std::min<double>(needleInner_, needleOuter_), reach);
   if (rms) needle(rmsValue_, drawnRms_, needleInner_, needleOuter_);
   if (holdVisible_) needle(holdValue_, drawnHold_, holdInner_, holdOuter_);
+  // Half the widest line and a pixel of anti-aliased edge around it.
+  const CCoord margin = kNeedleWidth / 2 + 1;
+  swept.extend(margin, margin);
+  swept.bound(getViewSize());
+  return swept;
 }
 
 void CZTKMeter2::setNeedleValue(float v) {
@@ -207,20 +188,11 @@ void CZTKMeter2::draw(CDrawContext* context) {
     // needle that moved, old and new, the rest of them stays on screen.
     CRect clip;
     context->getClipRect(clip);
-    auto within = [](const CRect& r, const CRect& outer) {
-      return r.left >= outer.left && r.top >= outer.top && r.right <= outer.right &&
-             r.bottom <= outer.bottom;
-    };
-    if (drawn_) {
-      InvalidRegion parts;
-      sweptParts(&parts);
-      for (const CRect& part : parts) {
-        bool painted = within(part, clip);
-        for (const CRect& p : pending_) painted = painted || within(part, p);
-        if (!painted) stale_ = true;
-      }
-    }
-    pending_.clear();
+    const CRect swept = sweptRect();
+    if (drawn_ && !swept.isEmpty() &&
+        (swept.left < clip.left || swept.top < clip.top || swept.right > clip.right ||
+         swept.bottom > clip.bottom))
+      stale_ = true;
     drawn_ = true;
     drawnNeedle_ = angleOf(needleValue_);
     drawnHold_ = angleOf(holdValue_);
@@ -297,8 +269,8 @@ void CZTKMeter2::drawRadial(CDrawContext* context, double a, double r1, double r
   const double s = std::sin(a);
   const CPoint from(pivot_.x + 0.5 + r1 * c, pivot_.y + 0.5 - r1 * s);
   const CPoint to(pivot_.x + 0.5 + r2 * c, pivot_.y + 0.5 - r2 * s);
-  // A repaint of a box along one needle need not stroke the lines that
-  // miss it: each stroke costs in proportion to its length.
+  // A repaint that the line misses need not stroke it: a stroke costs in
+  // proportion to its length, even where the clip hides it all.
   CRect clip;
   context->getClipRect(clip);
   const CCoord margin = kNeedleWidth / 2 + 1;

@@ -12,7 +12,6 @@
 #include "gui/toolkit/CControl.h"
 #include "gui/toolkit/CPoint.h"
 #include "gui/toolkit/CRect.h"
-#include "gui/toolkit/InvalidRegion.h"
 #include "gui/toolkit/SharedPointer.h"
 
 class CBitmap;
@@ -107,11 +106,9 @@ class CZTKMeter2 : public CControl {
   // drawn (before the first draw, on any change).
   void setReading(float* slot, float v, double drawnAngle, double radius, bool shown);
   void markMoved();
-  // Where every needle and the marker that moved lie, as drawn and as they
-  // are now (in the parent's coordinates, like the view's size): a box for
-  // each band of rows a line crosses, so that a slanting needle repaints a
-  // few boxes along its length rather than the box around it.
-  void sweptParts(InvalidRegion* parts) const;
+  // The bounds of every needle and the marker that moved, as drawn and
+  // as they are now (in the parent's coordinates, like the view's size).
+  CRect sweptRect() const;
 
   const meterface::NeedleFace* face_ = nullptr;
   float needleInner_ = 0;
@@ -136,9 +133,6 @@ class CZTKMeter2 : public CControl {
   // Drawn through a clip that left part of a moved needle where it was:
   // what the screen shows is known only after a whole repaint.
   bool stale_ = false;
-  // Invalidated for the moves not yet drawn: the first draw after them may
-  // see only one of these parts, and the rest are painted with it.
-  InvalidRegion pending_;
   double drawnNeedle_ = 0;
   double drawnHold_ = 0;
   double drawnRms_ = 0;

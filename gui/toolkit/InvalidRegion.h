@@ -19,14 +19,13 @@ class InvalidRegion {
   // The smallest rectangle holding every one (empty when none).
   const CRect& bounds() const { return bounds_; }
 
-  // Rectangles that overlap, or touch along a whole side, are kept as one;
-  // two that only meet at an edge stay apart (the boxes along a slanting
-  // needle). Once full, the new one joins the rectangle it enlarges least.
+  // Rectangles that overlap or touch are kept as one; once full, the new
+  // one joins the rectangle it enlarges least.
   void add(const CRect& rect) {
     if (rect.isEmpty()) return;
     CRect r(rect);
     for (size_t i = 0; i < count_;) {
-      if (joins(rects_[i], r)) {
+      if (rects_[i].rectOverlap(r)) {
         r.unite(rects_[i]);
         removeAt(i);
         i = 0;  // the larger one may now reach others
@@ -74,13 +73,6 @@ class InvalidRegion {
 
  private:
   static double area(const CRect& r) { return r.getWidth() * r.getHeight(); }
-  static bool joins(const CRect& a, const CRect& b) {
-    if (a.right > b.left && a.left < b.right && a.bottom > b.top && a.top < b.bottom) return true;
-    if (!a.rectOverlap(b)) return false;
-    CRect u(a);
-    u.unite(b);
-    return area(u) <= area(a) + area(b);
-  }
   void removeAt(size_t i) {
     rects_[i] = rects_[--count_];
     bounds_ = CRect();

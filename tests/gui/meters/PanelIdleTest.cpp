@@ -312,6 +312,7 @@ TEST_F(PanelTest, ANeedleMovementRepaintsOnlyAroundTheNeedlesAndThePictureStaysW
       panel(m)->idle(1.0);
       frame()->idle();
       const std::vector<CRect> parts = invalidParts();
+      EXPECT_LE(parts.size(), 2u) << m;
       for (const CRect& r : parts) {
         int inside = 0;
         for (const CRect& v : views) {
@@ -329,21 +330,9 @@ TEST_F(PanelTest, ANeedleMovementRepaintsOnlyAroundTheNeedlesAndThePictureStaysW
     panel(m)->idle(1.0);
     frame()->idle();
     const std::vector<CRect> small = invalidParts();
-    // A slanting needle: a few boxes along it, less than the box around them.
-    for (const CRect& v : views) {
-      CRect around;
-      double area = 0;
-      int count = 0;
-      for (const CRect& r : small) {
-        if (!r.rectOverlap(v)) continue;
-        around.unite(r);
-        area += r.getWidth() * r.getHeight();
-        ++count;
-      }
-      EXPECT_GE(count, 2) << m;
-      EXPECT_LT(area, around.getWidth() * around.getHeight()) << m;
-      EXPECT_LT(area, v.getWidth() * v.getHeight() / 2) << m;
-    }
+    EXPECT_EQ(small.size(), 2u) << m;
+    for (const CRect& r : small)
+      EXPECT_LT(r.getWidth() * r.getHeight(), views[0].getWidth() * views[0].getHeight() / 2) << m;
     paintParts(small);
     Image partial;
     partial.width = offscreen->getWidth();
