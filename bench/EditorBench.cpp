@@ -15,6 +15,8 @@
 
 #include "core/Templete.h"
 #include "gui/editor/TemepleteEditor.h"
+#include "gui/toolkit/CFrame.h"
+#include "gui/toolkit/cairo/X11Frame.h"
 #include "tests/gui/TestDisplay.h"
 #include "tests/gui/editor/TestParentWindow.h"
 
@@ -30,13 +32,17 @@ double cpuSeconds(clockid_t clock) {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// A programme-like signal: a tone whose level swings, so needles move.
+// A programme-like signal: a tone whose level swings, so needles move. By
+// default between 0.05 and 0.55; given a middle amplitude, 6 dB either side
+// of it.
 class Signal {
  public:
-  explicit Signal(int frames) : left_(frames), right_(frames) {}
+  explicit Signal(int frames, double middle = 0) : left_(frames), right_(frames), middle_(middle) {}
   float** next() {
     for (size_t i = 0; i < left_.size(); ++i, ++n_) {
-      const double level = 0.3 + 0.25 * std::sin(n_ * 2.0 * M_PI * 0.7 / 44100.0);
+      const double swing = std::sin(n_ * 2.0 * M_PI * 0.7 / 44100.0);
+      const double level =
+          middle_ > 0 ? middle_ * std::pow(10.0, 6.0 * swing / 20.0) : 0.3 + 0.25 * swing;
       left_[i] = static_cast<float>(level * std::sin(n_ * 2.0 * M_PI * 440.0 / 44100.0));
       right_[i] = left_[i] * 0.8f;
     }
@@ -48,6 +54,7 @@ class Signal {
  private:
   std::vector<float> left_, right_;
   float* buffers_[2] = {};
+  double middle_;
   long n_ = 0;
 };
 
@@ -63,7 +70,8 @@ struct OpenEditor {
   explicit OpenEditor(double scale = 1) {
     if (std::getenv("DISPLAY") == nullptr) TestDisplay::start();
     effect = std::make_unique<Templete>(host);
-    effect->setEditor(new TemepleteEditor(effect.get(), effect.get()));
+    editor = new TemepleteEditor(effect.get(), effect.get());
+    effect->setEditor(editor);
     hintScale(effect.get(), scale);
     effect->dispatcher(vst::effSetSampleRate, 0, 0, nullptr, 44100.0f);
     effect->dispatcher(vst::effMainsChanged, 0, 1, nullptr, 0.0f);
@@ -80,6 +88,7 @@ struct OpenEditor {
   void idle() { effect->dispatcher(vst::effEditIdle, 0, 0, nullptr, 0.0f); }
 
   std::unique_ptr<Templete> effect;
+  TemepleteEditor* editor = nullptr;  // the effect's
   std::unique_ptr<TestParentWindow> parent;
   bool ok = false;
 };
@@ -116,6 +125,90 @@ void BM_EditorIdleFrame(benchmark::State& state) {
 BENCHMARK(BM_EditorIdleFrame)
     ->ArgNames({"meter", "scale_pct"})
     ->ArgsProduct({{0, 1, 2}, {100, 200}})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+
+// One frame as the editor makes it while audio plays, at 60 frames a second:
+// a 60th of a second of programme moves both needles, the host idles the
+// editor, and the frame paints only what became invalid into its buffer and
+// window. The user-interface thread's CPU time is the cost; the wall time
+// also holds the X server taking the pixels. At a scale above 1 an editor at
+// 1 runs in turn with it, so the ratio is measured under the same load.
+class NeedleFrames {
+ public:
+  // Around the middle of each meter's scale (the VU reads 0 VU at a sine of about 0.18).
+  NeedleFrames(int meter, double scale)
+      : editor_(scale), signal_(44100 / 60, meter == 0 ? 0.12 : 0.3) {
+    if (!editor_.ok) return;
+    editor_.effect->setParameter(3, static_cast<float>(meter) * 0.5f);
+    for (int i = 0; i < 30; ++i) next();
+    if (CFrame* frame = editor_.editor->getFrame())
+      x11_ = dynamic_cast<X11Frame*>(frame->getPlatformFrame());
+  }
+  bool ok() const { return editor_.ok && x11_ != nullptr; }
+
+  // One frame: returns whether it painted anything.
+  bool next() {
+    float** b = signal_.next();
+    editor_.effect->processReplacing(b, b, 44100 / 60);
+    const uint64_t before = x11_ != nullptr ? x11_->paintCount() : 0;
+    const double cpu0 = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+    const auto t0 = std::chrono::steady_clock::now();
+    editor_.idle();
+    wall_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    cpu_ += cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - cpu0;
+    ++frames_;
+    const bool painted = x11_ != nullptr && x11_->paintCount() != before;
+    painted_ += painted ? 1 : 0;
+    return painted;
+  }
+  void reset() { wall_ = cpu_ = 0, frames_ = painted_ = 0; }
+  double cpuPerFrame() const { return frames_ > 0 ? cpu_ / frames_ : 0; }
+  double wallPerFrame() const { return frames_ > 0 ? wall_ / frames_ : 0; }
+  double paintedShare() const { return frames_ > 0 ? static_cast<double>(painted_) / frames_ : 0; }
+
+ private:
+  OpenEditor editor_;
+  Signal signal_;
+  X11Frame* x11_ = nullptr;
+  double wall_ = 0, cpu_ = 0;
+  long frames_ = 0, painted_ = 0;
+};
+
+void BM_EditorNeedleFrame(benchmark::State& state) {
+  const int meter = static_cast<int>(state.range(0));
+  const double scale = static_cast<double>(state.range(1)) / 100.0;
+  NeedleFrames frames(meter, scale);
+  std::unique_ptr<NeedleFrames> reference;
+  if (scale != 1.0) reference = std::make_unique<NeedleFrames>(meter, 1.0);
+  if (!frames.ok() || (reference != nullptr && !reference->ok())) {
+    state.SkipWithError("no X11 editor");
+    return;
+  }
+  frames.reset();
+  if (reference != nullptr) reference->reset();
+  for (auto _ : state) {
+    frames.next();
+    if (reference != nullptr) {
+      state.PauseTiming();
+      reference->next();
+      state.ResumeTiming();
+    }
+  }
+  constexpr double kPeriod = 1.0 / 60.0;
+  state.counters["ui_cpu_us"] = frames.cpuPerFrame() * 1e6;
+  state.counters["ui_cpu_pct_of_60fps"] = 100.0 * frames.cpuPerFrame() / kPeriod;
+  state.counters["wall_pct_of_60fps"] = 100.0 * frames.wallPerFrame() / kPeriod;
+  // Every frame should paint, or the needles stood still and it measured nothing.
+  state.counters["painted_share"] = frames.paintedShare();
+  if (reference != nullptr) {
+    state.counters["cpu_vs_100pct"] = frames.cpuPerFrame() / reference->cpuPerFrame();
+    state.counters["wall_vs_100pct"] = frames.wallPerFrame() / reference->wallPerFrame();
+  }
+}
+BENCHMARK(BM_EditorNeedleFrame)
+    ->ArgNames({"meter", "scale_pct"})
+    ->ArgsProduct({{0, 1, 2}, {100, 150, 200}})
     ->Unit(benchmark::kMicrosecond)
     ->UseRealTime();
 

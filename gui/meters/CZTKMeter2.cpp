@@ -225,6 +225,13 @@ void CZTKMeter2::draw(CDrawContext* context) {
   setDirty(false);
 }
 
+bool CZTKMeter2::isOpaque(const CDrawContext& context) const {
+  if (face_ == nullptr || !ledBitmap_ || !faceBitmap_) return false;
+  const CCoord height = getViewSize().getHeight();
+  return faceBitmap_->covers(context, CRect(0, backlightIndex_ * height, getViewSize().getWidth(),
+                                            (backlightIndex_ + 1) * height));
+}
+
 CMouseEventResult CZTKMeter2::onMouseDown(CPoint&, const CButtonState& buttons) {
   if (!buttons.isLeftButton()) return kMouseEventNotHandled;
   valueChanged();
@@ -260,7 +267,17 @@ void CZTKMeter2::drawRadial(CDrawContext* context, double a, double r1, double r
                             const CColor& color) {
   const double c = std::cos(a);
   const double s = std::sin(a);
+  const CPoint from(pivot_.x + 0.5 + r1 * c, pivot_.y + 0.5 - r1 * s);
+  const CPoint to(pivot_.x + 0.5 + r2 * c, pivot_.y + 0.5 - r2 * s);
+  // A repaint that the line misses need not stroke it: a stroke costs in
+  // proportion to its length, even where the clip hides it all.
+  CRect clip;
+  context->getClipRect(clip);
+  const CCoord margin = kNeedleWidth / 2 + 1;
+  if (std::max(from.x, to.x) + margin < clip.left || std::min(from.x, to.x) - margin > clip.right ||
+      std::max(from.y, to.y) + margin < clip.top || std::min(from.y, to.y) - margin > clip.bottom)
+    return;
   context->setFrameColor(color);
-  context->moveTo(CPoint(pivot_.x + 0.5 + r1 * c, pivot_.y + 0.5 - r1 * s));
-  context->lineTo(CPoint(pivot_.x + 0.5 + r2 * c, pivot_.y + 0.5 - r2 * s));
+  context->moveTo(from);
+  context->lineTo(to);
 }

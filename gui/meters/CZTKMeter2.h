@@ -55,6 +55,8 @@ class CZTKMeter2 : public CControl {
   float clampReading(double reading, float shown) const;
 
   void draw(CDrawContext* context) override;
+  // Its face bitmap covers it.
+  bool isOpaque(const CDrawContext& context) const override;
   // A view made dirty by its readings alone invalidates only where its
   // needles and marker were drawn and where they go now.
   void invalid() override;

@@ -21,6 +21,12 @@ void CBitmap::draw(CDrawContext* context, const CRect& rect, const CPoint& offse
   context->drawBitmap(platform_.get(), rect, offset, alpha);
 }
 
+bool CBitmap::covers(const CDrawContext& context, const CRect& source) const {
+  return platform_ && context.getGlobalAlpha() >= 1.0f && source.left >= 0 && source.top >= 0 &&
+         source.right <= getWidth() && source.bottom <= getHeight() &&
+         platform_->isOpaque(context.getScale());
+}
+
 bool CBitmap::isTypeOf(const char* className) const {
   return (className != nullptr && std::strcmp(className, "CBitmap") == 0) ||
          CBaseObject::isTypeOf(className);

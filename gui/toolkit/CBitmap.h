@@ -23,6 +23,9 @@ class CBitmap : public CBaseObject {
   bool isLoaded() const { return platform_ != nullptr; }
   int32_t getResourceId() const { return resourceId_; }
   IPlatformBitmap* getPlatformBitmap() const { return platform_.get(); }
+  // Every pixel opaque where `source` (from the bitmap's top-left) is drawn
+  // into `context` unfaded.
+  bool covers(const CDrawContext& context, const CRect& source) const;
 
   // The source pixel `offset` lands on rect's top-left; clipped to rect.
   void draw(CDrawContext* context, const CRect& rect, const CPoint& offset = CPoint(0, 0),

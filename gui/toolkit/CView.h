@@ -26,6 +26,9 @@ class CView : public CBaseObject {
   // Draws whatever of the view lies in `updateRect`; views that draw only
   // their own rectangle need not override it.
   virtual void drawRect(CDrawContext* context, const CRect& updateRect);
+  // Whether drawing the view into `context` paints every pixel of its size
+  // opaquely, so that what lies under it need not be drawn first.
+  virtual bool isOpaque(const CDrawContext& context) const { return false; }
 
   virtual CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons);
   virtual CMouseEventResult onMouseUp(CPoint& where, const CButtonState& buttons);

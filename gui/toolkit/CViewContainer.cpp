@@ -1,6 +1,7 @@
 #include "gui/toolkit/CViewContainer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "gui/toolkit/CBitmap.h"
@@ -79,10 +80,34 @@ void CViewContainer::drawRect(CDrawContext* context, const CRect& updateRect) {
   clip.offset(-size_.left, -size_.top);
   clip.bound(local);
   context->setClipRect(clip);
-  drawBackgroundRect(context, local);
+  // A child that paints all of the clip hides the background and the
+  // children under it (a needle's repaint lies wholly on its meter's face).
+  // Only whole device pixels are wholly painted.
+  const double scale = context->getScale();
+  auto whole = [scale](CCoord v) { return std::floor(v * scale) == v * scale; };
+  size_t first = children_.size();
+  while (first > 0) {
+    const CView* child = children_[first - 1];
+    const CRect& s = child->getViewSize();
+    if (child->isVisible() && s.left <= clip.left && s.top <= clip.top && s.right >= clip.right &&
+        s.bottom >= clip.bottom && whole(s.left) && whole(s.top) && whole(s.right) &&
+        whole(s.bottom) && child->isOpaque(*context))
+      break;
+    --first;
+  }
+  if (first == 0) {
+    drawBackgroundRect(context, local);
+  } else {
+    --first;
+  }
 
-  for (CView* child : children_) {
+  for (size_t i = 0; i < children_.size(); ++i) {
+    CView* child = children_[i];
     if (!child->isVisible() || !child->getViewSize().rectOverlap(local)) continue;
+    if (i < first) {
+      child->setDirty(false);  // as though drawn: nothing of it shows in the clip
+      continue;
+    }
     CRect childClip(child->getViewSize());
     childClip.bound(clip);
     if (childClip.isEmpty()) continue;
@@ -94,6 +119,14 @@ void CViewContainer::drawRect(CDrawContext* context, const CRect& updateRect) {
   context->setOffset(savedOffset);
   context->setClipRect(savedClip);
   setDirty(false);
+}
+
+bool CViewContainer::isOpaque(const CDrawContext& context) const {
+  if (getBackground() != nullptr)
+    return getBackground()->covers(
+        context, CRect(backgroundOffset_.x, backgroundOffset_.y, backgroundOffset_.x + getWidth(),
+                       backgroundOffset_.y + getHeight()));
+  return !getTransparency() && backgroundColor_.alpha == 255 && context.getGlobalAlpha() >= 1.0f;
 }
 
 bool CViewContainer::qualifies(const CView* child, const CPoint& local) const {

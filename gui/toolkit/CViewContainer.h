@@ -30,6 +30,8 @@ class CViewContainer : public CView {
 
   void draw(CDrawContext* context) override;
   void drawRect(CDrawContext* context, const CRect& updateRect) override;
+  // Its background bitmap covers it, or it fills itself with an opaque colour.
+  bool isOpaque(const CDrawContext& context) const override;
   // Draws the background only (in the container's own coordinates).
   virtual void drawBackgroundRect(CDrawContext* context, const CRect& rect);
 

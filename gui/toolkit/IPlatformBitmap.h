@@ -30,6 +30,9 @@ class IPlatformBitmap {
   // version's above 1, where there is one); false when the back end keeps
   // none a software renderer can read. Kept as long as the bitmap.
   virtual bool pixelsFor(double scale, BitmapPixels* out) { return false; }
+  // Whether every pixel drawn at `scale` is opaque: what lies under it need
+  // not be painted. Back ends that cannot tell say no.
+  virtual bool isOpaque(double scale) { return false; }
 
   // Null when the data is not a PNG the back end can decode.
   static IPlatformBitmap* createFromPNG(const uint8_t* data, size_t size);

@@ -1,5 +1,6 @@
 #include "gui/toolkit/SystemScale.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -16,11 +17,16 @@
 namespace systemscale {
 namespace {
 
+// The number at the start of `text`, always with a decimal point: strtod
+// follows LC_NUMERIC, which a host may have set to a decimal comma, and a
+// plug-in must not change that locale, which belongs to the whole process.
 double positive(const char* text) {
-  if (text == nullptr || *text == '\0') return 0;
-  char* end = nullptr;
-  const double value = std::strtod(text, &end);
-  if (end == text || !std::isfinite(value) || value <= 0) return 0;
+  if (text == nullptr) return 0;
+  while (*text == ' ' || *text == '\t') ++text;
+  if (*text == '+') ++text;
+  double value = 0;
+  const std::from_chars_result read = std::from_chars(text, text + std::strlen(text), value);
+  if (read.ec != std::errc() || !std::isfinite(value) || value <= 0) return 0;
   return value;
 }
 

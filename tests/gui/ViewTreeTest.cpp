@@ -204,6 +204,53 @@ TEST_F(ViewTree, TwoViewsApartRepaintAsTwoParts) {
   frame->forget();
 }
 
+// A view that says it paints all of itself.
+class OpaqueView : public CountedView {
+ public:
+  using CountedView::CountedView;
+  bool isOpaque(const CDrawContext&) const override { return true; }
+};
+
+TEST_F(ViewTree, WhatAnOpaqueChildCoversIsNotDrawnUnderIt) {
+  struct Case {
+    const char* what;
+    CRect clip;
+    bool underDrawn;
+  };
+  const Case cases[] = {
+      {"wholly inside the opaque view", CRect(22, 22, 38, 38), false},
+      {"reaching past its edge", CRect(15, 22, 38, 38), true},
+      {"the opaque view exactly", CRect(20, 20, 40, 40), false},
+  };
+  for (const Case& c : cases) {
+    int alive = 0;
+    int under = 0;
+    int over = 0;
+    auto* frame = new CFrame(CRect(0, 0, 100, 100), nullptr);
+    auto* panel = new CViewContainer(CRect(0, 0, 100, 100));
+    panel->setBackgroundColor(CColor(255, 0, 0, 255));
+    auto* below = new CountedView(CRect(10, 10, 50, 50), &alive, &under);
+    auto* opaque = new OpaqueView(CRect(20, 20, 40, 40), &alive, &over);
+    panel->addView(below);
+    panel->addView(opaque);
+    frame->addView(panel);
+    auto offscreen = COffscreenContext::create(100, 100);
+    ASSERT_NE(offscreen, nullptr);
+    offscreen->beginDraw();
+    frame->drawInvalid(offscreen->getDrawContext(), c.clip);
+    offscreen->endDraw();
+    EXPECT_EQ(over, 1) << c.what;
+    EXPECT_EQ(under, c.underDrawn ? 1 : 0) << c.what;
+    // The background is left alone too: the opaque view draws nothing here.
+    std::vector<uint8_t> rgba;
+    offscreen->getPixels(&rgba);
+    const uint8_t* centre = &rgba[(30 * 100 + 30) * 4];
+    EXPECT_EQ(centre[0] == 255 && centre[3] == 255, c.underDrawn) << c.what;
+    EXPECT_FALSE(below->isDirty()) << c.what;
+    frame->forget();
+  }
+}
+
 TEST_F(ViewTree, ControlIsDirtyWhileItsValueDiffersFromTheDrawnOne) {
   auto* frame = new CFrame(CRect(0, 0, 100, 100), nullptr);
   auto* control = new CControl(CRect(0, 0, 10, 10));

@@ -23,6 +23,14 @@ class CairoBitmap : public IPlatformBitmap {
   // (cairo's device scale says how fine), else the bitmap itself.
   cairo_surface_t* surfaceFor(double scale);
   bool pixelsFor(double scale, BitmapPixels* out) override;
+  // Only where drawn pixel for pixel: a filtered edge blends with what is under it.
+  bool isOpaque(double scale) override {
+    cairo_surface_t* surface = surfaceFor(scale);
+    double sx = 1;
+    double sy = 1;
+    cairo_surface_get_device_scale(surface, &sx, &sy);
+    return sx == scale && cairo_image_surface_get_format(surface) == CAIRO_FORMAT_RGB24;
+  }
 
  private:
   CairoSurface surface_;

@@ -405,11 +405,43 @@ TEST_F(ScaleSources, WithoutAHintTheScreensDpiSizesTheWindow) {
   EXPECT_EQ(0u, code) << "the run at 144 dpi failed";
 }
 
+// The size stored for every instance, in percent; 0 when none is.
+int32_t storedPercent() {
+  uint32_t value = 0;
+  uint32_t type = 0;
+  uint32_t size = 0;
+  if (!registry::readValue(registry::kSettingsKey, editorscale::kValueName, &value, sizeof value,
+                           &type, &size))
+    return 0;
+  return static_cast<int32_t>(value);
+}
+
+// A press and release of the left button at a point on the screen.
+void leftClickAt(POINT p) {
+  const int sw = GetSystemMetrics(SM_CXSCREEN);
+  const int sh = GetSystemMetrics(SM_CYSCREEN);
+  INPUT input[3] = {};
+  for (INPUT& i : input) i.type = INPUT_MOUSE;
+  input[0].mi.dx = (p.x * 65535 + sw / 2) / (sw - 1);
+  input[0].mi.dy = (p.y * 65535 + sh / 2) / (sh - 1);
+  input[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  input[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  input[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(1, &input[0], sizeof(INPUT));
+  Sleep(50);  // the menu tracks the pointer before the press
+  SendInput(2, &input[1], sizeof(INPUT));
+}
+
+// Says that the menu is answered by a left click.
+struct LeftClick {};
+
 // What the open menu shows, read and answered from another thread: the menu
-// runs a loop of its own on the window's.
+// runs a loop of its own on the window's. The answer is keys, or a left
+// click on item `item` (from the top) or, with -1, outside the menu.
 struct MenuDriver {
-  explicit MenuDriver(std::vector<WORD> keys) {
-    thread = std::thread([this, keys] {
+  MenuDriver(LeftClick, int item) : MenuDriver({}, true, item) {}
+  explicit MenuDriver(std::vector<WORD> keys, bool mouse = false, int item = -1) {
+    thread = std::thread([this, keys, mouse, item] {
       HWND menu = nullptr;
       for (int i = 0; i < 400 && menu == nullptr; ++i) {
         menu = FindWindowW(L"#32768", nullptr);
@@ -423,6 +455,20 @@ struct MenuDriver {
       count = GetMenuItemCount(items);
       for (int i = 0; i < count; ++i)
         if (GetMenuState(items, static_cast<UINT>(i), MF_BYPOSITION) & MF_CHECKED) checked = i;
+      if (mouse) {
+        RECT r{};
+        if (item >= 0) {
+          // The item's place on the screen, as the menu lays it out.
+          if (!GetMenuItemRect(nullptr, items, static_cast<UINT>(item), &r)) return;
+        } else {
+          // Well clear of the menu and the editor: the screen's far corner.
+          r.left = r.right = GetSystemMetrics(SM_CXSCREEN) - 40;
+          r.top = r.bottom = GetSystemMetrics(SM_CYSCREEN) - 40;
+        }
+        itemRect = r;
+        leftClickAt(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+        return;
+      }
       for (WORD vk : keys) {
         INPUT input[2] = {};
         input[0].type = input[1].type = INPUT_KEYBOARD;
@@ -439,6 +485,7 @@ struct MenuDriver {
   std::thread thread;
   int count = -1;
   int checked = -1;
+  RECT itemRect{};
 };
 
 TEST_F(ScaleSources, ARightClickOnTheBackgroundChoosesASizeForEveryInstance) {
@@ -471,6 +518,38 @@ TEST_F(ScaleSources, ARightClickOnTheBackgroundChoosesASizeForEveryInstance) {
   {
     ScaledInstance later(2.0);
     EXPECT_EQ(std::make_pair(733, 244), later.windowSize()) << "the choice wins over the host";
+  }
+  registry::deleteValue(registry::kSettingsKey, editorscale::kValueName);
+}
+
+TEST_F(ScaleSources, AClickOnAMenuItemChoosesItsSizeAndAClickOutsideChoosesNothing) {
+  ScaledInstance e(2.0);
+  ASSERT_EQ(std::make_pair(1172, 390), e.windowSize());
+  {
+    MenuDriver outside(LeftClick{}, -1);
+    e.session->click(700, 20, vsthost::EditorWindow::kRight);
+    outside.thread.join();
+    EXPECT_EQ(8, outside.count) << "the menu opened";
+  }
+  e.session->idleFor(50);
+  EXPECT_TRUE(e.plugin->windowSizes().empty()) << "closed with no choice";
+  EXPECT_EQ(0, storedPercent());
+  EXPECT_EQ(nullptr, FindWindowW(L"#32768", nullptr)) << "the menu is gone";
+
+  // Auto, 100 %, 125 %, 150 %: the fourth item.
+  {
+    MenuDriver choose(LeftClick{}, 3);
+    e.session->click(700, 20, vsthost::EditorWindow::kRight);
+    choose.thread.join();
+    EXPECT_GT(choose.itemRect.bottom, choose.itemRect.top) << "the item has a place";
+  }
+  e.session->idleFor(60);
+  EXPECT_EQ(std::make_pair(879, 293), e.lastRequest());
+  EXPECT_EQ(std::make_pair(879, 293), e.windowSize());
+  EXPECT_EQ(150, storedPercent());
+  {
+    ScaledInstance later(1.0);
+    EXPECT_EQ(std::make_pair(879, 293), later.windowSize()) << "stored for the next instance";
   }
   registry::deleteValue(registry::kSettingsKey, editorscale::kValueName);
 }

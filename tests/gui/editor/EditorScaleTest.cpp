@@ -3,8 +3,11 @@
 // hint before and while the editor is open.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 #include "base/ParameterIndex.h"
 #include "gui/editor/EditorScale.h"
@@ -48,6 +51,52 @@ TEST(EditorScaleSources, TheDesktopsSayingOnLinux) {
     SCOPED_TRACE(row.resources != nullptr ? row.resources : "(no resources)");
     EXPECT_DOUBLE_EQ(row.expected, systemscale::fromDesktop(row.resources, row.gdk, row.qt));
   }
+}
+
+// Sets LC_NUMERIC to a locale whose decimal separator is a comma, made
+// from the system's locale sources where none is installed; false if there
+// is none to be had.
+bool useCommaLocale() {
+  auto comma = [] { return *std::localeconv()->decimal_point == ','; };
+  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "nl_NL.UTF-8", "de_DE",
+                           "German_Germany.1252", "de-DE"})
+    if (std::setlocale(LC_NUMERIC, name) != nullptr && comma()) return true;
+#ifndef _WIN32
+  const std::string dir = testing::TempDir() + "morvane-comma-locale";
+  const std::string make = "mkdir -p '" + dir + "' && localedef -i de_DE -f UTF-8 '" + dir +
+                           "/de_DE.UTF-8' >/dev/null 2>&1";
+  if (std::system(make.c_str()) == -1) return false;
+  // Read at each setlocale: only this one call looks there.
+  setenv("LOCPATH", dir.c_str(), 1);
+  const bool made = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr && comma();
+  unsetenv("LOCPATH");
+  return made;
+#else
+  return false;
+#endif
+}
+
+TEST(EditorScaleSources, TheDesktopsNumbersReadAlikeUnderADecimalComma) {
+  // A host may run with a decimal comma; the desktop writes its scale with a point.
+  const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+  if (!useCommaLocale()) {
+    std::setlocale(LC_NUMERIC, before.c_str());
+    GTEST_SKIP() << "no locale with a decimal comma is installed, and none could be made";
+  }
+  const struct {
+    const char *resources, *gdk, *qt;
+    double expected;
+  } rows[] = {
+      {nullptr, "1.5", nullptr, 1.5},
+      {nullptr, nullptr, "1.25", 1.25},
+      {nullptr, " +1.75", nullptr, 1.75},
+      {"Xft.dpi:\t168.0\n", nullptr, nullptr, 1.75},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.gdk != nullptr ? row.gdk : row.qt != nullptr ? row.qt : row.resources);
+    EXPECT_DOUBLE_EQ(row.expected, systemscale::fromDesktop(row.resources, row.gdk, row.qt));
+  }
+  std::setlocale(LC_NUMERIC, before.c_str());
 }
 
 TEST(EditorScaleSources, TheUsersChoiceIsKeptAndAnythingElseReadsAsAuto) {

@@ -14,6 +14,7 @@
 #include "gui/toolkit/CBitmap.h"
 #include "gui/toolkit/CControlListener.h"
 #include "gui/toolkit/CFrame.h"
+#include "gui/toolkit/CResourceStore.h"
 #include "tests/gui/meters/NeedleProbe.h"
 
 namespace {
@@ -177,7 +178,7 @@ class Scene {
   }
   ~Scene() { frame_->forget(); }
   View& view() { return *view_; }
-  Image render() { return Image::render(frame_); }
+  Image render(double scale = 1) { return Image::render(frame_, scale); }
 
  private:
   View* makeView(const std::vector<CBitmap*>& b);
@@ -356,6 +357,51 @@ TEST(MeterViewRender, VuFaceShowsTheBacklightFrame) {
     for (int32_t j = 0; j < CZTKVUMeter2::kBacklightFrames; ++j)
       EXPECT_EQ(showsBitmap(image, corner, face, 0, j * 122), j == k)
           << "index " << k << " frame " << j;
+  }
+}
+
+// At 2 the marker and the LED lie where they lie at 1, twice as far out,
+// drawn at the device's resolution: the marker's line twice as wide, the LED
+// from the finer artwork.
+TEST(MeterViewRender, AtScale2TheHoldMarkerAndTheLedLieWhereTheyDoAt1) {
+  Scene<CZTKPPMMeter2> ppm(42001, 40008);
+  CZTKPPMMeter2& p = ppm.view();
+  p.setNeedleValue(0.2f);
+  p.setHoldValue(1.0f);
+  const Image hidden1 = ppm.render();
+  const Image hidden2 = ppm.render(2);
+  if (hidden2.empty()) GTEST_SKIP() << "no offscreen drawing";
+  p.setHoldVisible(true);
+  const NeedleFind at1 = findNeedle(ppm.render(), {&hidden1}, p.getViewSize(), p.getPivot());
+  const CRect& r = p.getViewSize();
+  const CPoint pivot2(2 * p.getPivot().x + 0.5, 2 * p.getPivot().y + 0.5);
+  const NeedleFind at2 = findNeedle(
+      ppm.render(2), {&hidden2}, CRect(2 * r.left, 2 * r.top, 2 * r.right, 2 * r.bottom), pivot2);
+  EXPECT_NEAR(at2.degrees, at1.degrees, 0.3);
+  EXPECT_NEAR(at2.degrees, 89.69, 1.0);
+  EXPECT_NEAR(at2.meanRadius, 2 * at1.meanRadius, 2.0);
+  EXPECT_NEAR(at2.meanRadius, 108 + 121, 4.0);
+  // Twice as long and twice as wide, not a thin line of the 1x width.
+  EXPECT_GT(at2.pixels, 3 * at1.pixels);
+  EXPECT_LE(at2.pixels, 6 * at1.pixels);
+
+  Scene<CZTKVUMeter2> vu(10000, 40007, 40008);
+  CZTKVUMeter2& v = vu.view();
+  v.setNeedleValue(0.2f);  // well away from the LED
+  CResourceStore::Blob blob;
+  ASSERT_TRUE(CResourceStore::find(40008, "PNG2X", &blob));
+  const Image led2 = Image::fromPNGData(std::vector<uint8_t>(blob.data, blob.data + blob.size));
+  ASSERT_EQ(led2.width, 2 * resourceImage(40008).width);
+  const CRect& led = v.getLedRect();
+  const CRect led2Rect(2 * led.left, 2 * led.top, 2 * led.right, 2 * led.bottom);
+  const std::pair<int32_t, int32_t> states[] = {
+      {CZTKMeter2::kLedOff, 0}, {CZTKMeter2::kLedLatched, 40}, {CZTKMeter2::kLedFresh, 80}};
+  for (const auto& s : states) {
+    v.setLedState(s.first);
+    const Image image = vu.render(2);
+    for (const auto& shown : states)
+      EXPECT_EQ(showsBitmap(image, led2Rect, led2, 0, shown.second), shown.second == s.second)
+          << "state " << s.first << ", frame at " << shown.second;
   }
 }
 

@@ -76,6 +76,31 @@ TEST_F(StripRender, LabelTextDrawsOnItsTape) {
   }
 }
 
+TEST_F(StripRender, AtScale2TheLabelTextLiesWhereItDoesAt1AtTwiceTheSize) {
+  const auto show = [this](const char* text) {
+    effect().setStripLabel(text);
+    effect().setParameter(params::kStripLabelChanged, 0.0f);
+  };
+  show("");
+  const Image blank1 = Image::render(editor->getFrame());
+  const Image blank2 = Image::render(editor->getFrame(), 2);
+  if (blank2.empty()) GTEST_SKIP() << "no offscreen drawing";
+  for (const char* text : {"Kick", "Lead vocal, second verse, take twelve"}) {
+    show(text);
+    const CRect at1 = changed(blank1, Image::render(editor->getFrame()));
+    const CRect at2 = changed(blank2, Image::render(editor->getFrame(), 2));
+    ASSERT_LT(at2.left, at2.right) << text << ": no text drawn";
+    // The same box in device pixels, give or take an anti-aliased edge.
+    EXPECT_NEAR(at2.left, 2 * at1.left, 2) << text;
+    EXPECT_NEAR(at2.right, 2 * at1.right, 2) << text;
+    EXPECT_NEAR(at2.top, 2 * at1.top, 2) << text;
+    EXPECT_NEAR(at2.bottom, 2 * at1.bottom, 2) << text;
+    // On the tape, (17, 223)-(523, 257) at 1.
+    EXPECT_GT(at2.left, 2 * 17) << text;
+    EXPECT_LT(at2.right, 2 * 523) << text;
+  }
+}
+
 TEST_F(StripRender, ReadoutsMoveWithTheHandles) {
   effect().setParameter(params::kHPFreq, 0.0f);
   const Image left = render("hp-left");
