@@ -92,7 +92,14 @@ CControl* CZTKMeterFULLPANEL::control(int32_t tag, int n) const {
 }
 
 CZTKMeter2* CZTKMeterFULLPANEL::meter(int n) const {
-  return findChild<CZTKMeter2>(container_.get(), n);
+  if (n < 0 || n >= kMeters) return findChild<CZTKMeter2>(container_.get(), n);
+  // Every idle asks for both: a search with a cast of each control cost
+  // more than the rest of the idle. The handle keeps the view alive, so one
+  // that is still our child is still the same meter.
+  SharedPointer<CZTKMeter2>& kept = meters_[n];
+  if (!kept || !container_ || kept->getParentView() != container_.get())
+    kept = SharedPointer<CZTKMeter2>(findChild<CZTKMeter2>(container_.get(), n));
+  return kept.get();
 }
 
 CHelpHintLabel* CZTKMeterFULLPANEL::getHintLabel() const {
@@ -278,6 +285,7 @@ void CZTKMeterFULLPANEL::refreshTrimText() {
 
 void CZTKMeterFULLPANEL::close() {
   isOpen_ = false;
+  for (auto& m : meters_) m = nullptr;
   if (backPanel_) backPanel_->close();
   backPanel_ = nullptr;
   // The frame's reference goes with the view; the panel's own with the handle.

@@ -88,6 +88,9 @@ class CZTKMeterFULLPANEL : public CBaseObject {
   const meterface::MeterFace& face_;
   bool isOpen_ = false;
   SharedPointer<CViewContainer> container_;
+  // The two needle views, as found last.
+  static constexpr int kMeters = 2;
+  mutable SharedPointer<CZTKMeter2> meters_[kMeters];
   CControlListener* editor_;
   EditorModel* effect_;
   CFrame* frame_ = nullptr;

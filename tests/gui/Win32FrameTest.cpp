@@ -395,6 +395,20 @@ TEST_F(Win32FrameWindow, AWindowThatCannotBeSeenIsNotDrawnAndIsBroughtUpToDateWh
   }
 }
 
+// A host may show the window and idle the editor before its message loop
+// has run again: that idle alone draws what changed while it was hidden.
+TEST_F(Win32FrameWindow, TheFirstIdleAfterBeingShownDrawsWhatChangedWhileHidden) {
+  open(true);
+  ShowWindow(parent_, SW_HIDE);
+  idle();
+  left_->paint(kBlue);
+  right_->paint(kRed);
+  idle();
+  ShowWindow(parent_, SW_SHOWNOACTIVATE);
+  frame_->idle();
+  expectShows(kBlue, kRed, 200);
+}
+
 // At a scale the window is that much larger; views keep their own pixels.
 TEST_F(Win32FrameWindow, AtAScaleTheWindowMapsItsPixelsToTheViewsPixels) {
   for (double s : {1.5, 2.0}) {

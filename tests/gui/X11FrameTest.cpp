@@ -1,9 +1,12 @@
 // The X11 window of the frame paints only while it can be seen, and is
-// brought up to date when it is seen again.
+// brought up to date when it is seen again; what it paints reaches the
+// window whether the pixels go through shared memory or the connection.
 // Google Test before Xlib, whose None macro it would trip over.
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 
 #include <chrono>
 #include <cmath>
@@ -24,6 +27,10 @@ struct PaintCounter : IPlatformFrameCallback {
     ++paints;
     painted.unite(rect);
     if (context != nullptr) contextScale = context->getScale();
+    if (context != nullptr && filling) {
+      context->setFillColor(fill);
+      context->drawRect(rect, kDrawFilled);
+    }
   }
   CMouseEventResult platformOnMouseDown(CPoint& where, const CButtonState&) override {
     pressedAt = where;
@@ -50,6 +57,9 @@ struct PaintCounter : IPlatformFrameCallback {
   CRect painted;
   double contextScale = 0;
   CPoint pressedAt{-1, -1};
+  // When set, each paint fills its rectangle with `fill`.
+  bool filling = false;
+  CColor fill;
 };
 
 class X11FrameVisibility : public ::testing::Test {
@@ -141,6 +151,48 @@ TEST_F(X11FrameVisibility, ZeroSizedItPaintsNothing) {
   frame_->setSize(CRect(0, 0, 200, 100));
   idle();
   EXPECT_EQ(counter_.painted, CRect(0, 0, 200, 100));
+}
+
+// The window's pixel at (x, y) as 0xRRGGBB, read on the host's connection.
+uint32_t windowPixel(Display* display, Window window, int x, int y) {
+  XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+  if (image == nullptr) return 0xFFFFFFFF;
+  const auto pixel = static_cast<uint32_t>(XGetPixel(image, 0, 0) & 0xFFFFFF);
+  XDestroyImage(image);
+  return pixel;
+}
+
+TEST_F(X11FrameVisibility, ShowsWhatItPaintsThroughSharedMemoryOrTheConnection) {
+  int major = 0;
+  int minor = 0;
+  Bool pixmaps = False;
+  const bool serverShares = XShmQueryVersion(host_, &major, &minor, &pixmaps) != False;
+  for (const bool allowed : {true, false}) {
+    SCOPED_TRACE(allowed ? "shared memory allowed" : "connection only");
+    frame_.reset(new X11Frame(&counter_, CRect(0, 0, 200, 100)));
+    frame_->allowSharedMemory(allowed);
+    ASSERT_TRUE(frame_->open(top_));
+    const auto window = static_cast<Window>(reinterpret_cast<uintptr_t>(frame_->getNativeHandle()));
+    EXPECT_EQ(allowed && serverShares, frame_->usesSharedMemory());
+    counter_.reset();
+    counter_.filling = true;
+    counter_.fill = CColor(200, 30, 30);
+    ASSERT_TRUE(idleUntil([&] { return counter_.paints > 0; }));
+    EXPECT_EQ(0xC81E1Eu, windowPixel(host_, window, 150, 80));
+
+    counter_.fill = CColor(30, 200, 30);
+    frame_->invalidRect(CRect(10, 10, 20, 20));
+    idle();
+    EXPECT_EQ(0x1EC81Eu, windowPixel(host_, window, 15, 15));
+    EXPECT_EQ(0xC81E1Eu, windowPixel(host_, window, 25, 25)) << "outside the invalid part";
+
+    // A new size has a new buffer.
+    counter_.fill = CColor(30, 30, 200);
+    frame_->setSize(CRect(0, 0, 150, 80));
+    idle();
+    EXPECT_EQ(allowed && serverShares, frame_->usesSharedMemory());
+    EXPECT_EQ(0x1E1EC8u, windowPixel(host_, window, 149, 79));
+  }
 }
 
 // At a scale the window is that much larger while everything the frame

@@ -3,6 +3,9 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <cairo-xlib.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <cmath>
@@ -112,10 +115,10 @@ bool X11Frame::open(Window parent) {
   XSync(display, False);
   if (window_.get() == 0) return false;
   depth_ = parentAttributes.depth;
-  // The back buffer goes to the window with XPutImage where the window takes
-  // its pixels as they are: cairo's own copy goes through shared memory and
-  // leaks a record of every copy still in flight when the connection closes,
-  // once per editor opened.
+  // The back buffer goes to the window with XPutImage (or its shared memory
+  // kind) where the window takes its pixels as they are: cairo's own copy
+  // goes through shared memory of its own and leaks a record of every copy
+  // still in flight when the connection closes, once per editor opened.
   if (canPutDirectly(depth_))
     gc_ = X11Gc(XCreateGC(display, window_.get(), 0, nullptr), X11FreeGc{display});
   makeBuffers();
@@ -161,13 +164,24 @@ bool X11Frame::isShowing() const {
 X11Frame::~X11Frame() {
   popup_.reset();
   if (textEdit_ != nullptr) textEdit_->detach();
+  backBuffer_.reset();
+  detachSharedMemory();
   if (destroyed_) window_.release();
 }
 
 void X11Frame::makeBuffers() {
   const int w = static_cast<int>(deviceLength(size_.getWidth()));
   const int h = static_cast<int>(deviceLength(size_.getHeight()));
-  backBuffer_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+  backBuffer_.reset();
+  detachSharedMemory();
+  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w);
+  if (gc_ != nullptr && stride > 0 && h > 0 &&
+      attachSharedMemory(static_cast<size_t>(stride) * static_cast<size_t>(h))) {
+    backBuffer_.reset(cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(shared_.shmaddr), CAIRO_FORMAT_ARGB32, w, h, stride));
+  } else {
+    backBuffer_.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+  }
   if (gc_ != nullptr) return;
   if (windowSurface_ == nullptr) {
     windowSurface_.reset(cairo_xlib_surface_create(display_.get(), window_.get(), visual_, w, h));
@@ -381,7 +395,8 @@ void X11Frame::paintInvalid() {
   if (gc_ != nullptr) {
     for (size_t i = 0; i < count; ++i) putBackBuffer(rects[i]);
     // Our requests travel on a connection of their own: the window is drawn
-    // when the idle returns only once the server has taken them.
+    // when the idle returns only once the server has taken them (and has
+    // read the shared pixels that the next paint draws over).
     XSync(display_.get(), False);
     return;
   }
@@ -434,8 +449,58 @@ void X11Frame::putBackBuffer(const CRect& r) {
   if (image.data == nullptr || XInitImage(&image) == 0) return;
   const int x = static_cast<int>(r.left);
   const int y = static_cast<int>(r.top);
-  XPutImage(display_.get(), window_.get(), gc_.get(), &image, x, y, x, y,
-            static_cast<unsigned>(r.getWidth()), static_cast<unsigned>(r.getHeight()));
+  const auto w = static_cast<unsigned>(r.getWidth());
+  const auto h = static_cast<unsigned>(r.getHeight());
+  if (usesSharedMemory()) {
+    image.obdata = reinterpret_cast<char*>(&shared_);
+    XShmPutImage(display_.get(), window_.get(), gc_.get(), &image, x, y, x, y, w, h, False);
+    return;
+  }
+  XPutImage(display_.get(), window_.get(), gc_.get(), &image, x, y, x, y, w, h);
+}
+
+bool X11Frame::attachSharedMemory(size_t bytes) {
+  Display* display = display_.get();
+  if (!sharedMemoryAllowed_ || display == nullptr || XShmQueryExtension(display) == False)
+    return false;
+  // A server elsewhere has other memory: a segment of the same number
+  // there would be someone else's.
+  sockaddr_storage address{};
+  socklen_t length = sizeof address;
+  if (getsockname(ConnectionNumber(display), reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
+      address.ss_family != AF_UNIX) {
+    sharedMemoryAllowed_ = false;
+    return false;
+  }
+  const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+  if (id < 0) return false;
+  void* at = shmat(id, nullptr, 0);
+  if (at == reinterpret_cast<void*>(-1)) {
+    shmctl(id, IPC_RMID, nullptr);
+    return false;
+  }
+  shared_.shmid = id;
+  shared_.shmaddr = static_cast<char*>(at);
+  shared_.readOnly = True;
+  const unsigned long errors = ownDisplayErrors(display);
+  const bool sent = XShmAttach(display, &shared_) != False;
+  XSync(display, False);
+  // Freed once both sides have let go, however this process ends.
+  shmctl(id, IPC_RMID, nullptr);
+  if (sent && ownDisplayErrors(display) == errors) return true;
+  // A server in another sandbox, say: it cannot see our segment.
+  shmdt(at);
+  shared_ = XShmSegmentInfo{};
+  sharedMemoryAllowed_ = false;
+  return false;
+}
+
+void X11Frame::detachSharedMemory() {
+  if (shared_.shmaddr == nullptr) return;
+  XShmDetach(display_.get(), &shared_);
+  XFlush(display_.get());
+  shmdt(shared_.shmaddr);
+  shared_ = XShmSegmentInfo{};
 }
 
 IPlatformTextEdit* X11Frame::createTextEdit(IPlatformTextEditCallback* callback,

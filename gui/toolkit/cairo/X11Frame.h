@@ -1,6 +1,7 @@
 #pragma once
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XShm.h>
 #include <cairo.h>
 
 #include <cstdint>
@@ -20,7 +21,9 @@
 // image back buffer and copies the invalid parts to the window, only while
 // the window can be seen: hidden (itself or a window it lies in unmapped),
 // fully covered or of no size, it paints nothing and keeps what became
-// invalid for when it is exposed again.
+// invalid for when it is exposed again. With a server on this machine the
+// back buffer lies in memory shared with it, so a paint's pixels do not
+// travel down the connection.
 class X11TextEdit;
 class X11PopupMenu;
 
@@ -31,6 +34,8 @@ class X11Frame : public IPlatformFrame {
   X11Frame(const X11Frame&) = delete;
   X11Frame& operator=(const X11Frame&) = delete;
 
+  // Before open: whether the back buffer may be shared with the server.
+  void allowSharedMemory(bool allowed) { sharedMemoryAllowed_ = allowed; }
   bool open(Window parent);
 
   void invalidRect(const CRect& rect) override;
@@ -56,6 +61,7 @@ class X11Frame : public IPlatformFrame {
   bool isShowing() const;
   // Paints done since the window opened (one per invalid rectangle).
   uint64_t paintCount() const { return paints_; }
+  bool usesSharedMemory() const { return shared_.shmaddr != nullptr; }
 
  private:
   void handle(XEvent& event);
@@ -73,6 +79,10 @@ class X11Frame : public IPlatformFrame {
   // Whether the back buffer's pixels can go to the window as they are.
   bool canPutDirectly(int depth) const;
   void putBackBuffer(const CRect& r);
+  // Shared memory of `bytes` attached to the server; false (and not tried
+  // again) where the server cannot take it.
+  bool attachSharedMemory(size_t bytes);
+  void detachSharedMemory();
   // Keys of the open field go through an input method when there is one.
   void openInputMethod();
   void keyToTextEdit(XKeyEvent& event);
@@ -90,6 +100,9 @@ class X11Frame : public IPlatformFrame {
   // Null where the window takes the back buffer's pixels directly.
   X11Gc gc_;
   CairoSurface backBuffer_;
+  // The back buffer's pixels when they are shared with the server.
+  XShmSegmentInfo shared_{};
+  bool sharedMemoryAllowed_ = true;
   CairoSurface windowSurface_;
   bool destroyed_ = false;
   bool viewable_ = false;

@@ -14,6 +14,9 @@ struct X11DisplayClose {
 using X11Display = std::unique_ptr<Display, X11DisplayClose>;
 // Null without an X server.
 X11Display openOwnDisplay();
+// The X errors our own connection `display` has had so far: a request that
+// may fail is judged by this count around an XSync.
+unsigned long ownDisplayErrors(Display* display);
 
 struct X11CloseInputMethod {
   void operator()(XIM inputMethod) const { XCloseIM(inputMethod); }

@@ -107,6 +107,7 @@ bool Win32Frame::open(HWND parent) {
                       nullptr, wc.hInstance, nullptr);
   if (hwnd_ == nullptr) return false;
   SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  seen_ = drawable();
   return true;
 }
 
@@ -126,11 +127,19 @@ Win32Frame::~Win32Frame() {
 
 void Win32Frame::invalidRect(const CRect& rect) {
   if (hwnd_ == nullptr) return;
+  // Every InvalidateRect is a trip to the window server under Wine: while
+  // the window cannot be seen one note is enough, and all of it is made
+  // invalid when it can be seen again.
+  if (!seen_) {
+    missed_ = true;
+    return;
+  }
   const CRect d = toDevice(rect);
   if (d.isEmpty()) return;
   RECT r{static_cast<LONG>(d.left), static_cast<LONG>(d.top), static_cast<LONG>(d.right),
          static_cast<LONG>(d.bottom)};
   InvalidateRect(hwnd_, &r, FALSE);
+  pending_ = true;
 }
 
 void Win32Frame::setSize(const CRect& size) {
@@ -147,6 +156,7 @@ void Win32Frame::setScale(double scale) {
   pixels_.reset();
   blank_ = true;
   if (hwnd_ != nullptr) InvalidateRect(hwnd_, nullptr, FALSE);
+  pending_ = true;
 }
 
 void Win32Frame::resizeWindow() {
@@ -162,7 +172,19 @@ void Win32Frame::takeFocus() {
 void Win32Frame::paintInvalid() {
   // What is invalid while the window cannot be seen stays invalid: the
   // window system repaints it when the window comes up.
-  if (drawable()) UpdateWindow(hwnd_);
+  const bool seen = drawable();
+  if (seen && !seen_ && missed_) {
+    missed_ = false;
+    InvalidateRect(hwnd_, nullptr, FALSE);
+    pending_ = true;
+  }
+  seen_ = seen;
+  // UpdateWindow asks the window server for the update region even when
+  // there is none; what the window system itself invalidates comes as
+  // WM_PAINT through the host's message loop.
+  if (!seen || !pending_) return;
+  pending_ = false;
+  UpdateWindow(hwnd_);
 }
 
 bool Win32Frame::drawable() const {

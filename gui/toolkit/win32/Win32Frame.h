@@ -113,6 +113,12 @@ class Win32Frame : public IPlatformFrame {
   int backingsMade_ = 0;
   int direct2DPasses_ = 0;
   bool blank_ = false;
+  // Whether the window could be seen at the last idle; something was made
+  // invalid while it could not; something was made invalid since the last
+  // UpdateWindow.
+  bool seen_ = false;
+  bool missed_ = false;
+  bool pending_ = false;
   bool tracking_ = false;
   Win32TextEdit* textEdit_ = nullptr;
 };
