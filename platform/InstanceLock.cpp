@@ -1,16 +1,33 @@
 #include "platform/InstanceLock.h"
 
-#include <algorithm>
+#ifdef _WIN32
+#include <windows.h>
+
+InstanceLock::InstanceLock() : handle_(CreateMutexW(nullptr, FALSE, nullptr)) {}
+
+InstanceLock::~InstanceLock() {
+  if (handle_ != nullptr) CloseHandle(static_cast<HANDLE>(handle_));
+}
+
+bool InstanceLock::lock(uint32_t timeoutMs) {
+  if (handle_ == nullptr) return false;
+  const DWORD r = WaitForSingleObject(static_cast<HANDLE>(handle_), timeoutMs);
+  return r == WAIT_OBJECT_0 || r == WAIT_ABANDONED;
+}
+
+void InstanceLock::unlock() {
+  if (handle_ != nullptr) ReleaseMutex(static_cast<HANDLE>(handle_));
+}
+
+#else
 #include <chrono>
 #include <mutex>
 #include <new>
 #include <thread>
 
 // A recursive mutex taken with try_lock and short naps: the uncontended case
-// costs one atomic operation and no system call (a Windows mutex object
-// costs two per block, under Wine two trips to the wine server), and every
-// tool that checks threads understands it (timed pthread waits are not
-// understood by all of them).
+// costs one atomic operation, and every tool that checks threads understands
+// it (timed pthread waits are not understood by all of them).
 InstanceLock::InstanceLock() : handle_(new (std::nothrow) std::recursive_mutex) {}
 
 InstanceLock::~InstanceLock() { delete static_cast<std::recursive_mutex*>(handle_); }
@@ -33,3 +50,4 @@ bool InstanceLock::lock(uint32_t timeoutMs) {
 void InstanceLock::unlock() {
   if (handle_ != nullptr) static_cast<std::recursive_mutex*>(handle_)->unlock();
 }
+#endif

@@ -1,5 +1,6 @@
 // The per-instance lock that serialises an audio block with construction
-// and filter changes. Recursive, and every wait is bounded.
+// and filter changes. Recursive, like the Windows mutex it wraps there, and
+// every wait is bounded.
 #pragma once
 
 #include <cstdint>
