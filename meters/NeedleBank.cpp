@@ -38,7 +38,14 @@ NeedleBank::Pair::Pair(NeedleBank& left, NeedleBank& right)
       y2(_mm_set_pd(right.y2_, left.y2_)),
       e1(_mm_set_pd(right.e1_, left.e1_)),
       e2(_mm_set_pd(right.e2_, left.e2_)),
-      index(_mm_set_epi32(-1, -1, -1, -1)) {
+      b0(_mm_setzero_pd()),
+      b1(_mm_setzero_pd()),
+      b2(_mm_setzero_pd()),
+      a1(_mm_setzero_pd()),
+      a2(_mm_setzero_pd()),
+      d(_mm_setzero_pd()),
+      // No section yet: both channels' are fetched below.
+      index(_mm_set1_epi32(-1)) {
   change(_mm_set_epi32(right.index_, right.index_, left.index_, left.index_));
 }
 
