@@ -53,7 +53,7 @@ struct PPMmeter::Law : QuasiPeakLaw {
   static constexpr int kReadouts = 2;
 
   Law(PPMmeter& e, const MeterFrontEnd::Block& front)
-      : QuasiPeakLaw(e.readout_[kLevel], e.readout_[kHold], e.holdCounter_, e.carry_,
+      : QuasiPeakLaw(e.readout_[kLevel], e.readout_[kHold], e.holdCounter_, e.carry_, e.groupLaws_,
                      e.coefficients(), front.inverseReference) {
     // Over threshold: 8.15 dB above the reference, or -3, -1, 0 dBFS.
     const double reference = e.overReference_.load();

@@ -8,6 +8,7 @@
 #include "meters/MeterEngineBase.h"
 #include "meters/MeterOwner.h"
 #include "meters/QuasiPeakHold.h"
+#include "meters/QuasiPeakLaw.h"
 
 class QuasiPeakEngine : public MeterEngineBase {
  public:
@@ -31,6 +32,8 @@ class QuasiPeakEngine : public MeterEngineBase {
   }
   // The stereo loop's group in progress; cleared with the readouts.
   quasipeak::Carry carry_;
+  // The group laws as the last block made them; the audio thread's own.
+  quasipeak::GroupLaws groupLaws_;
 
  private:
   // Tests read the internal state through it.

@@ -38,6 +38,7 @@ struct FourStep {
   alignas(32) double wide01[4], wide23[4];
   // share: a sample's share in one step; scale: what each sample is
   // multiplied by before it (squared, where squared).
+  FourStep() = default;
   FourStep(double keepOne, double share, double scale) {
     double hi, lo;
     fourthPower(keepOne, hi, lo);
@@ -74,6 +75,27 @@ struct FourStep {
   }
 };
 
+// A group's law kept with what it was made from, so that a block makes it
+// again only when the rate, a time or the reference has changed.
+struct FourStepCache {
+  double keepOne = 0.0 / 0.0, share = 0.0, scale = 0.0;
+  FourStep step{1.0, 0.0, 0.0};
+  const FourStep& get(double k, double s, double sc) {
+    if (!(k == keepOne && s == share && sc == scale)) {
+      step = FourStep(k, s, sc);
+      keepOne = k;
+      share = s;
+      scale = sc;
+    }
+    return step;
+  }
+};
+
+// The level's and the mean square's, kept by the engine.
+struct GroupLaws {
+  FourStepCache level, meanSquare;
+};
+
 }  // namespace quasipeak
 
 struct QuasiPeakLaw {
@@ -86,15 +108,15 @@ struct QuasiPeakLaw {
   // level and hold: each channel's readout; counter: each channel's hold
   // count; carry: where a group left off at the last block's end.
   QuasiPeakLaw(const Relaxed<double> (&level)[2], const Relaxed<double> (&hold)[2],
-               const int (&counter)[2], quasipeak::Carry& carry, const quasipeak::Coefficients& c,
-               double inverseReferenceGain)
+               const int (&counter)[2], quasipeak::Carry& carry, quasipeak::GroupLaws& laws,
+               const quasipeak::Coefficients& c, double inverseReferenceGain)
       : q(carry.count > 0 ? quasipeak::Pair(carry.level[0], carry.level[1], carry.hold[0],
                                             carry.hold[1], carry.counter[0], carry.counter[1])
                           : quasipeak::Pair(level[0].load(), level[1].load(), hold[0].load(),
                                             hold[1].load(), counter[0], counter[1])),
         k{c},
         inverseReference(_mm_set1_pd(inverseReferenceGain)),
-        levelGroup(c.keepRelease, c.release, inverseReferenceGain),
+        levelGroup(laws.level.get(c.keepRelease, c.release, inverseReferenceGain)),
         below(_mm_set1_pd(c.keepRelease * c.keepRelease * c.keepRelease * (1.0 - 1e-14) /
                           inverseReferenceGain)),
         above(_mm_set1_pd(1.0 + 1e-14)),
@@ -103,7 +125,8 @@ struct QuasiPeakLaw {
         lastLevel(_mm_loadu_pd(carry.lastLevel)),
         lastMeanSquare(_mm_loadu_pd(carry.lastMeanSquare)),
         pending(carry.count),
-        carry_(carry) {
+        carry_(carry),
+        laws_(laws) {
     for (int i = 0; i < pending; ++i) pend[i] = _mm_loadu_pd(carry.pending[i]);
   }
 
@@ -113,7 +136,7 @@ struct QuasiPeakLaw {
     keepRms = _mm_set1_pd(1.0 - share);
     newRms = _mm_set1_pd(share);
     const double inverse = _mm_cvtsd_f64(inverseReference);
-    msGroup = quasipeak::FourStep(1.0 - share, share, inverse * inverse);
+    msGroup = laws_.meanSquare.get(1.0 - share, share, inverse * inverse);
     meanSquare = carry_.count > 0 ? _mm_loadu_pd(carry_.meanSquare) : _mm_set_pd(first1, first0);
   }
 
@@ -467,7 +490,8 @@ struct QuasiPeakLaw {
   const quasipeak::Pair::Constants k;
   const __m128d inverseReference;
   const quasipeak::FourStep levelGroup;
-  quasipeak::FourStep msGroup{1.0, 0.0, 0.0};
+  // Set by addMeanSquare, and read only after it.
+  quasipeak::FourStep msGroup;
   // A group fits while its largest sample is at most the level times below
   // and the level times above at most the hold.
   const __m128d below, above;
@@ -480,5 +504,6 @@ struct QuasiPeakLaw {
   int pending;
   bool restarted[2] = {false, false};
   quasipeak::Carry& carry_;
+  quasipeak::GroupLaws& laws_;
   double overScale = 1.0, overThreshold = 1.0;
 };

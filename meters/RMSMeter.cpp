@@ -94,7 +94,7 @@ struct RMSMeter::Law : QuasiPeakLaw {
   static constexpr int kReadouts = 3;
 
   Law(RMSMeter& e, const MeterFrontEnd::Block& front)
-      : QuasiPeakLaw(e.readout_[kLevel], e.readout_[kHold], e.holdCounter_, e.carry_,
+      : QuasiPeakLaw(e.readout_[kLevel], e.readout_[kHold], e.holdCounter_, e.carry_, e.groupLaws_,
                      e.coefficients(), front.inverseReference) {
     // The old mean square's share is one multiply on the chain from sample to sample.
     addMeanSquare(e.rmsCoefficient_.load(), e.readout_[kMeanSquare][0].load(),

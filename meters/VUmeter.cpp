@@ -1,6 +1,9 @@
 #include "meters/VUmeter.h"
 
+#include <immintrin.h>
+
 #include <cmath>
+#include <type_traits>
 
 #include "meters/MeterDisplay.h"
 #include "meters/MeterTime.h"
@@ -12,18 +15,35 @@ namespace {
 // puts a sine peaking at the reference just below 1.0 on the scale.
 constexpr double kDrive = 1.56;
 
-// One channel's needle reading and the hold on it.
+// Both channels' needle readings and the holds on them (lane 0 left).
+// Mostly the hold stays as it is: a branch the processor predicts keeps the
+// hold and its count off the chain from sample to sample.
 struct NeedleHold {
-  double needle, hold;
-  int counter;
-  inline void step(float out, int holdCount, double decay) {
+  __m128d needle, hold;
+  __m128i counter;  // each channel's count in both halves of its lane
+
+  static inline __m128d select(__m128d mask, __m128d yes, __m128d no) {
+    return _mm_or_pd(_mm_and_pd(mask, yes), _mm_andnot_pd(mask, no));
+  }
+  // lastHeld: the last count that has not reached the hold length.
+  inline void step(__m128d out, __m128i lastHeld, __m128d decay) {
     needle = out;
-    if (needle >= hold) {
-      hold = needle;
-      counter = 0;
+    const __m128d higher = _mm_cmple_pd(hold, needle);
+    const __m128i reset = _mm_andnot_si128(_mm_castpd_si128(higher), counter);
+    const __m128d expired = _mm_castsi128_pd(_mm_cmpgt_epi32(reset, lastHeld));
+    if (_mm_movemask_pd(_mm_or_pd(higher, expired)) != 0) {
+      hold = select(higher, needle, hold);
+      counter = reset;
+      const __m128d decayed =
+          _mm_add_pd(hold, _mm_mul_pd(_mm_sub_pd(_mm_setzero_pd(), hold), decay));
+      hold = select(expired, decayed, hold);
     }
-    if (counter >= holdCount) hold += (0.0 - hold) * decay;
-    counter += counter < metertime::kHoldCounterCap ? 1 : 0;
+    counter = _mm_sub_epi32(counter,
+                            _mm_cmplt_epi32(counter, _mm_set1_epi32(metertime::kHoldCounterCap)));
+  }
+  double lane(__m128d v, int c) const { return _mm_cvtsd_f64(c == 0 ? v : _mm_unpackhi_pd(v, v)); }
+  int count(int c) const {
+    return _mm_cvtsi128_si32(c == 0 ? counter : _mm_srli_si128(counter, 8));
   }
 };
 
@@ -103,57 +123,56 @@ void VUmeter::resetForSampleRate() {
   }
 }
 
-// The needle bank of each channel with its hold, one channel at a time.
+// The needle bank of each channel with its hold, both channels at once.
 struct VUmeter::Law {
   static constexpr int kReadouts = 2;
-  static constexpr bool kFused = false;
+  static constexpr bool kFused = true;
   static constexpr bool kPlainRuns = false;
-  using Chunk = OverLagHistory::Block::Chunk;
+  using Chunk = OverLagHistory::Block::PairChunk;
 
   Law(VUmeter& e, const MeterFrontEnd::Block& front)
-      : bank0(e.banks_[0].begin()),
-        bank1(e.banks_[1].begin()),
-        h0{e.readout_[kNeedle][0].load(), e.readout_[kHold][0].load(), e.holdCounter_[0]},
-        h1{e.readout_[kNeedle][1].load(), e.readout_[kHold][1].load(), e.holdCounter_[1]},
+      : banks(e.banks_[0], e.banks_[1]),
+        h{_mm_set_pd(e.readout_[kNeedle][1].load(), e.readout_[kNeedle][0].load()),
+          _mm_set_pd(e.readout_[kHold][1].load(), e.readout_[kHold][0].load()),
+          _mm_set_epi32(e.holdCounter_[1], e.holdCounter_[1], e.holdCounter_[0],
+                        e.holdCounter_[0])},
         // The count compares as the single-precision length it was kept as:
         // every count below 2^24 converts exactly, and no hold is that long.
-        holdCount(metertime::firstCountReaching(e.holdLength_.load())),
-        decay(e.holdDecay_.load()) {
+        lastHeld(_mm_set1_epi32(metertime::firstCountReaching(e.holdLength_.load()) - 1)),
+        decay(_mm_set1_pd(e.holdDecay_.load())),
+        inverseReference(_mm_set1_pd(front.inverseReference)) {
     // Over threshold: 8 dB above the reference, or -3, -1, 0 dBFS.
     const double level = e.overReference_.load();
     overScale = level < 0.25 ? front.inverseReference : 1.0;
     overThreshold = level < 0.25 ? 2.51188643150958 : metertime::fullScaleOverThreshold(level);
   }
 
-  template <bool kStereo, bool kPrecise, bool>
+  template <bool kStereo, bool kPrecise, bool kFma>
   inline void step(MeterFrontEnd::Block& front, float left, float right, Chunk& chunk) {
-    double a[2];
-    double x[2];
-    front.step<kStereo, kPrecise>(left, right, a, x);
-    h0.step(bank0.step(x[0] * kDrive), holdCount, decay);
-    h1.step(bank1.step(x[1] * kDrive), holdCount, decay);
-    chunk.add(a[0], a[1]);
+    const __m128d a = front.stepPair<kStereo, kPrecise>(left, right);
+    chunk.add(a);
+    const __m128d x = _mm_mul_pd(_mm_mul_pd(a, inverseReference), _mm_set1_pd(kDrive));
+    using Ops = std::conditional_t<kFma, needle::Fused, needle::Separate>;
+    h.step(banks.template step<Ops>(x), lastHeld, decay);
   }
   inline void endChunk() {}
   inline void passed(OverLagHistory::Block& overs, int32_t n, OverLagHistory::Block::Counter& over0,
                      OverLagHistory::Block::Counter& over1) {
-    overs.passed(n, over0, over1, {h0.needle, h1.needle, h0.hold, h1.hold});
+    overs.passed(n, over0, over1,
+                 {h.lane(h.needle, 0), h.lane(h.needle, 1), h.lane(h.hold, 0), h.lane(h.hold, 1)});
   }
-  bool settle(VUmeter& e, int c, Settled& out) const {
-    // Copies: the law's own state must not escape, or it leaves registers.
-    const NeedleBank::Block bank = c == 0 ? bank0 : bank1;
-    const NeedleHold h = c == 0 ? h0 : h1;
-    e.banks_[c].end(bank);
-    out = Settled{{h.needle, h.hold, 0.0}, h.counter};
-    return bank.finite() && std::isfinite(h.needle) && std::isfinite(h.hold);
+  bool settle(VUmeter&, int c, Settled& out) const {
+    const double needle = h.lane(h.needle, c), hold = h.lane(h.hold, c);
+    out = Settled{{needle, hold, 0.0}, h.count(c)};
+    return banks.end(c) && std::isfinite(needle) && std::isfinite(hold);
   }
   // A non-finite sample leaves the filter state poisoned for good.
   void restart(VUmeter& e, int c) const { e.banks_[c].clear(); }
 
-  NeedleBank::Block bank0, bank1;
-  NeedleHold h0, h1;
-  const int holdCount;
-  const double decay;
+  NeedleBank::Pair banks;
+  NeedleHold h;
+  const __m128i lastHeld;
+  const __m128d decay, inverseReference;
   double overScale, overThreshold;
 };
 

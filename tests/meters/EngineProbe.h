@@ -52,6 +52,10 @@ struct EngineProbe {
     return e.frontEnd_.referenceGain();
   }
   template <class Engine>
+  static double inverseReference(const Engine& e) {
+    return e.frontEnd_.inverseReferenceGain();
+  }
+  template <class Engine>
   static int midSide(const Engine& e) {
     return e.frontEnd_.midSide();
   }

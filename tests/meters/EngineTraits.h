@@ -35,7 +35,8 @@ struct EngineTraits<PPMmeter> {
   static constexpr int32_t kReference = params::kPpmReference, kOverTag = params::kPpmOverTag,
                            kOverReference = params::kPpmOverReference,
                            kPrecise = params::kPpmPrecise, kAttack = params::kPpmAttack,
-                           kHoldTime = params::kPpmHoldTime, kMidSideType = params::kPpmMidSideType;
+                           kHoldTime = params::kPpmHoldTime, kMidSideType = params::kPpmMidSideType,
+                           kReturn = params::kPpmReturn;
   static constexpr double kRest = 0.0;
   static double reading(const PPMmeter& e, int c) { return EngineProbe::level(e, c); }
   static double hold(const PPMmeter& e, int c) { return EngineProbe::hold(e, c); }
@@ -51,7 +52,8 @@ struct EngineTraits<RMSMeter> {
   static constexpr int32_t kReference = params::kRmsReference, kOverTag = params::kRmsOverTag,
                            kOverReference = params::kRmsOverReference,
                            kPrecise = params::kRmsPrecise, kAttack = params::kRmsAttack,
-                           kHoldTime = params::kRmsHoldTime, kMidSideType = params::kRmsMidSideType;
+                           kHoldTime = params::kRmsHoldTime, kMidSideType = params::kRmsMidSideType,
+                           kReturn = params::kRmsReturn;
   static constexpr double kRest = 0.0;
   static double reading(const RMSMeter& e, int c) { return EngineProbe::level(e, c); }
   static double hold(const RMSMeter& e, int c) { return EngineProbe::hold(e, c); }

@@ -55,14 +55,15 @@ TYPED_TEST(QuasiPeakLoop, StereoLoopGivesWhatThePerSampleLawGives) {
     float attack, hold;  // parameter values: 0 is the shortest time
     bool midSide;
     size_t block;
-  } cases[] = {{0.0f, 0.0f, false, 512},
-               {0.3f, 0.0f, true, 512},
-               {0.3f, 0.1f, false, 37},
-               {0.0f, 0.0f, true, 4096},
-               {1.0f, 0.5f, false, 64}};
+    bool retune;  // a new return time and reference halfway, between two blocks
+  } cases[] = {{0.0f, 0.0f, false, 512, false}, {0.3f, 0.0f, true, 512, false},
+               {0.3f, 0.1f, false, 37, false},  {0.0f, 0.0f, true, 4096, false},
+               {1.0f, 0.5f, false, 64, false},  {0.3f, 0.1f, false, 512, true},
+               {0.0f, 0.0f, true, 64, true}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << "attack " << c.attack << ", hold " << c.hold
-                                    << (c.midSide ? ", mid/side" : "") << ", block " << c.block);
+    SCOPED_TRACE(testing::Message()
+                 << "attack " << c.attack << ", hold " << c.hold << (c.midSide ? ", mid/side" : "")
+                 << ", block " << c.block << (c.retune ? ", retuned" : ""));
     Engine e(nullptr);
     e.setParameter(P::kAttack, c.attack);
     e.setParameter(P::kHoldTime, c.hold);
@@ -70,15 +71,27 @@ TYPED_TEST(QuasiPeakLoop, StereoLoopGivesWhatThePerSampleLawGives) {
     e.setParameter(P::kMidSideType, 0.5f);  // the mid at 0.708
     e.setMidSide(c.midSide ? 1.0f : 0.0f);
     prepare(e, rate);
-    const quasipeak::Coefficients k(EngineProbe::attackCoefficient(e),
-                                    metertime::returnCoefficient(rate, EngineProbe::returnMs(e)),
-                                    EngineProbe::holdLength(e));
-    const double inverse = 1.0 / EngineProbe::referenceGain(e);
+    auto coefficients = [&e, rate]() {
+      return quasipeak::Coefficients(EngineProbe::attackCoefficient(e),
+                                     metertime::returnCoefficient(rate, EngineProbe::returnMs(e)),
+                                     EngineProbe::holdLength(e));
+    };
+    quasipeak::Coefficients k = coefficients();
+    double inverse = 1.0 / EngineProbe::referenceGain(e);
     const double rms = rmsShare(e);
+    bool retuned = false;
     quasipeak::State law[2] = {{0.0, 0.0, 0}, {0.0, 0.0, 0}};
     double meanSquare[2] = {0.0, 0.0};
     for (size_t at = 0; at < left.size(); at += c.block) {
       const size_t n = std::min(c.block, left.size() - at);
+      if (c.retune && !retuned && at >= left.size() / 2) {
+        // The group laws a block runs on must follow.
+        e.setParameter(P::kReturn, 0.8f);
+        e.setParameter(P::kReference, 0.6f);
+        k = coefficients();
+        inverse = 1.0 / EngineProbe::referenceGain(e);
+        retuned = true;
+      }
       float* ch[2] = {const_cast<float*>(left.data() + at), const_cast<float*>(right.data() + at)};
       e.measureStereo(ch, static_cast<int32_t>(n));
       for (size_t i = at; i < at + n; ++i) {

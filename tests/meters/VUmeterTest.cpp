@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "EngineProbe.h"
@@ -12,6 +13,44 @@ using namespace metertest;
 namespace {
 
 class VUmeterTest : public MeterTest {};
+
+// The needle and its hold as written, one channel and one sample at a time,
+// each output kept with its offset: what the engine's vector loop, which
+// orders the feedback differently, is held against.
+struct StrictNeedle {
+  const NeedleBank* bank;
+  double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
+  double offsets[NeedleBank::kSections];
+  int index = 0;
+  double needle = VUmeter::kRest, hold = VUmeter::kRest;
+  int counter = 0;
+
+  explicit StrictNeedle(const NeedleBank& b) : bank(&b) {
+    for (double& d : offsets) d = 1e-12;
+  }
+  void step(double in, int holdCount, double decay) {
+    const NeedleSection& s = bank->section(index);
+    double& d = offsets[index];
+    d = -d;
+    const double u = in + d;
+    const double y =
+        s.b0.load() * u + s.b1.load() * x1 + s.b2.load() * x2 - s.a1.load() * y1 - s.a2.load() * y2;
+    x2 = x1;
+    x1 = u;
+    y2 = y1;
+    y1 = y + d;
+    const float out = static_cast<float>(y);
+    const float c = std::fmin(std::fmax(out, 0.0f), 1.0f);
+    index = static_cast<int>(15.0f * c + 0.5f);
+    needle = out;
+    if (needle >= hold) {
+      hold = needle;
+      counter = 0;
+    }
+    if (counter >= holdCount) hold += (0.0 - hold) * decay;
+    counter += counter < metertime::kHoldCounterCap ? 1 : 0;
+  }
+};
 
 }  // namespace
 
@@ -121,6 +160,59 @@ TEST_F(VUmeterTest, DeflectionChoosesTheSection) {
   }
   EXPECT_LT(lowest, 0.0);
   EXPECT_EQ(bank.currentIndex(), 0);
+}
+
+TEST_F(VUmeterTest, NeedleAndHoldFollowTheStrictLawInEveryBlockSize) {
+  // Noise bursts through every section, silence long enough for the hold to
+  // expire and fall, then a quiet passage; the channels differ.
+  const double rate = 48000.0;
+  std::vector<float> left, right;
+  uint32_t seed = 12345u;
+  auto noise = [&seed]() {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<double>(seed >> 8) / 8388608.0 - 1.0;
+  };
+  const struct {
+    double seconds, level;
+  } passages[] = {{0.4, 0.6}, {1.6, 0.0}, {0.5, 0.05}, {0.3, 0.9}, {0.4, 0.002}};
+  for (const auto& p : passages) {
+    for (size_t i = 0; i < static_cast<size_t>(rate * p.seconds); ++i) {
+      left.push_back(static_cast<float>(p.level * noise()));
+      right.push_back(static_cast<float>(0.5 * p.level * noise()));
+    }
+  }
+  for (size_t block : {size_t{1}, size_t{37}, size_t{512}}) {
+    VUmeter vu(nullptr);
+    prepare(vu, static_cast<float>(rate));
+    const double inverse = EngineProbe::inverseReference(vu);
+    const int holdCount = metertime::firstCountReaching(EngineProbe::holdLength(vu));
+    const double decay =
+        1.0 - std::pow(0.0625, 1.0 / (rate * EngineProbe::integrationMs(vu) * 0.001));
+    StrictNeedle strict[2] = {StrictNeedle(EngineProbe::needleBank(vu, 0)),
+                              StrictNeedle(EngineProbe::needleBank(vu, 1))};
+    double worst = 0.0;
+    for (size_t at = 0; at < left.size(); at += block) {
+      const size_t n = std::min(block, left.size() - at);
+      float* ch[2] = {left.data() + at, right.data() + at};
+      vu.measure(ch, static_cast<int32_t>(n), true);
+      for (size_t i = at; i < at + n; ++i) {
+        strict[0].step(std::fabs(static_cast<double>(left[i])) * inverse * 1.56, holdCount, decay);
+        strict[1].step(std::fabs(static_cast<double>(right[i])) * inverse * 1.56, holdCount, decay);
+      }
+      for (int c = 0; c < 2; ++c) {
+        const double values[][2] = {{EngineProbe::needle(vu, c), strict[c].needle},
+                                    {EngineProbe::hold(vu, c), strict[c].hold}};
+        for (const auto& v : values) {
+          const double off = std::fabs(v[0] - v[1]) / std::fmax(std::fabs(v[1]), 1e-3);
+          worst = std::fmax(worst, off);
+        }
+        ASSERT_EQ(EngineProbe::needleBank(vu, c).currentIndex(), strict[c].index)
+            << "block " << block << " at " << at;
+      }
+    }
+    // Single-precision needles: the reordering moves one by its last bit at most.
+    EXPECT_LT(worst, 2.5e-7) << "block " << block;
+  }
 }
 
 TEST_F(VUmeterTest, HoldStaysForItsTimeThenFalls) {
