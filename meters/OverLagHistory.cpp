@@ -106,11 +106,14 @@ OverLagHistory::Block OverLagHistory::begin() {
 
 void OverLagHistory::end(const Block& block) {
   for (int c = 0; c < 2; ++c) {
+    overLed_[c] = block.led[c];
+    // A block that counted nothing leaves the run as it found it, or as the
+    // editor set it meanwhile: no locked exchange on the usual block.
+    if (block.run[c] == block.start[c] && block.fresh[c] == 0.0) continue;
     double expected = block.start[c];
     // The editor consumed the run while the block ran: keep what counted
     // after that instead of reporting the same over twice.
     if (!overRun_[c].compareExchange(expected, block.run[c])) overRun_[c].store(block.fresh[c]);
-    overLed_[c] = block.led[c];
   }
   tick_ = block.tick;
   historyWrite_.store(block.write);
