@@ -1,5 +1,6 @@
 #include "gui/toolkit/cairo/CairoBitmap.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -71,6 +72,40 @@ cairo_surface_t* CairoBitmap::surfaceFor(double scale) {
     finer_ = std::move(finer);
   });
   return finer_ != nullptr ? finer_.get() : surface_.get();
+}
+
+CairoSurface CairoBitmap::resampledFor(double scale) {
+  cairo_surface_t* source = surfaceFor(scale);
+  double sx = 1;
+  double sy = 1;
+  cairo_surface_get_device_scale(source, &sx, &sy);
+  if (sx == scale || !(scale > 0)) return nullptr;
+  std::lock_guard<std::mutex> lock(resampledLock_);
+  for (const Resampled& r : resampled_)
+    if (r.surface != nullptr && r.scale == scale)
+      return CairoSurface(cairo_surface_reference(r.surface.get()));
+  const int width = static_cast<int>(std::ceil(getWidth() * scale));
+  const int height = static_cast<int>(std::ceil(getHeight() * scale));
+  CairoSurface out(
+      cairo_image_surface_create(cairo_image_surface_get_format(source), width, height));
+  if (cairo_surface_status(out.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+  {
+    CairoContext cr(cairo_create(out.get()));
+    cairo_scale(cr.get(), scale, scale);
+    cairo_set_source_surface(cr.get(), source, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr.get()), CAIRO_FILTER_GOOD);
+    // The edge pixels keep their colour instead of fading into nothing.
+    cairo_pattern_set_extend(cairo_get_source(cr.get()), CAIRO_EXTEND_PAD);
+    cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr.get());
+  }
+  cairo_surface_flush(out.get());
+  cairo_surface_set_device_scale(out.get(), scale, scale);
+  Resampled& slot = resampled_[resampledNext_];
+  resampledNext_ ^= 1;
+  slot.scale = scale;
+  slot.surface = std::move(out);
+  return CairoSurface(cairo_surface_reference(slot.surface.get()));
 }
 
 bool CairoBitmap::pixelsFor(double scale, BitmapPixels* out) {

@@ -22,6 +22,10 @@ class CairoBitmap : public IPlatformBitmap {
   // The finer version for drawing at `scale` device pixels per pixel above 1
   // (cairo's device scale says how fine), else the bitmap itself.
   cairo_surface_t* surfaceFor(double scale);
+  // The bitmap filtered once to `scale` device pixels per pixel, where no
+  // version is as fine as that: a frame then copies it instead of filtering
+  // again. Null where a version matches; the caller owns the reference.
+  CairoSurface resampledFor(double scale);
   bool pixelsFor(double scale, BitmapPixels* out) override;
   // Only where drawn pixel for pixel: a filtered edge blends with what is under it.
   bool isOpaque(double scale) override {
@@ -39,4 +43,12 @@ class CairoBitmap : public IPlatformBitmap {
   // Shared through the bitmap cache by editors that may idle on threads of their own.
   std::once_flag finerDecoded_;
   CairoSurface finer_;
+  // Two scales: two editors at different scales do not remake each other's.
+  struct Resampled {
+    double scale = 0;
+    CairoSurface surface;
+  };
+  std::mutex resampledLock_;
+  Resampled resampled_[2];
+  int resampledNext_ = 0;
 };

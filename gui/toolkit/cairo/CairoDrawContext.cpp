@@ -91,15 +91,12 @@ void CairoDrawContext::deviceBitmap(IPlatformBitmap* bitmap, const CRect& rect,
   cairo_new_path(cr_.get());
   cairo_rectangle(cr_.get(), rect.left, rect.top, rect.getWidth(), rect.getHeight());
   cairo_clip(cr_.get());
-  cairo_surface_t* source = image->surfaceFor(getScale());
-  double sx = 1;
-  double sy = 1;
-  cairo_surface_get_device_scale(source, &sx, &sy);
+  // Pixel for pixel where the artwork is as fine as the screen; elsewhere
+  // from a copy filtered once to the screen's fineness.
+  const CairoSurface resampled = image->resampledFor(getScale());
+  cairo_surface_t* source = resampled != nullptr ? resampled.get() : image->surfaceFor(getScale());
   cairo_set_source_surface(cr_.get(), source, rect.left - offset.x, rect.top - offset.y);
-  // Pixel for pixel where the artwork is as fine as the screen; filtered
-  // where it must grow or shrink.
-  cairo_pattern_set_filter(cairo_get_source(cr_.get()),
-                           getScale() == sx ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
+  cairo_pattern_set_filter(cairo_get_source(cr_.get()), CAIRO_FILTER_NEAREST);
   cairo_paint_with_alpha(cr_.get(), static_cast<double>(alpha * getGlobalAlpha()));
   cairo_restore(cr_.get());
 }
