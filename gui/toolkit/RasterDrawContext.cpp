@@ -305,6 +305,8 @@ void RasterDrawContext::resample(const BitmapPixels& source, double originX, dou
   if (columns_.size() < columns) columns_.resize(columns);
   int32_t lo = source.width;
   int32_t hi = -1;
+  // Linear interpolation never needs a third tap.
+  int across = 2;
   for (size_t i = 0; i < columns; ++i) {
     Taps& t = columns_[i];
     const double x = static_cast<double>(span.left + static_cast<int32_t>(i));
@@ -313,6 +315,7 @@ void RasterDrawContext::resample(const BitmapPixels& source, double originX, dou
       lo = std::min(lo, t.index[j]);
       hi = std::max(hi, t.index[j]);
     }
+    if (t.weight[2] != 0) across = 3;
   }
   // Each source column of the span filtered down the rows, as blue and red,
   // then green and alpha, in 32-bit lanes.
@@ -349,7 +352,7 @@ void RasterDrawContext::resample(const BitmapPixels& source, double originX, dou
       // Lanes reach 255 * 256 * 256: well inside 32 bits.
       uint64_t rb = 0x0000800000008000u;
       uint64_t ga = 0x0000800000008000u;
-      for (int j = 0; j < 3; ++j) {
+      for (int j = 0; j < across; ++j) {
         const uint64_t* f = filtered + 2 * static_cast<size_t>(t.index[j] - lo);
         rb += f[0] * t.weight[j];
         ga += f[1] * t.weight[j];
@@ -357,7 +360,10 @@ void RasterDrawContext::resample(const BitmapPixels& source, double originX, dou
       const auto pixel = static_cast<uint32_t>((rb >> 16 & 0xff) | (ga >> 8 & 0xff00) |
                                                (rb >> 32 & 0xff0000) | (ga >> 24 & 0xff000000u));
       uint32_t& out = to[span.left + static_cast<int32_t>(i)];
-      out = copy ? pixel | 0xff000000u : over(pixel, k, out);
+      if (copy)
+        out = pixel | 0xff000000u;
+      else if (pixel != 0)
+        out = over(pixel, k, out);
     }
   }
 }
