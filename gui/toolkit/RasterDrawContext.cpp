@@ -226,7 +226,8 @@ void RasterDrawContext::deviceBitmap(IPlatformBitmap* bitmap, const CRect& rect,
                                      const CPoint& offset, float alpha) {
   BitmapPixels source;
   const double s = getScale();
-  if (!bitmap->pixelsFor(s, &source) || source.data == nullptr || source.fineness <= 0) {
+  if (!bitmap->pixelsFor(s, &source) || source.data == nullptr || source.fineness <= 0 ||
+      source.width <= 0 || source.height <= 0) {
     complete_ = false;
     return;
   }
