@@ -226,8 +226,15 @@ void RasterDrawContext::deviceBitmap(IPlatformBitmap* bitmap, const CRect& rect,
                                      const CPoint& offset, float alpha) {
   BitmapPixels source;
   const double s = getScale();
-  // Only pixel for pixel: resampling is left to the platform's back end.
-  if (!bitmap->pixelsFor(s, &source) || source.data == nullptr || source.fineness != s) {
+  if (!bitmap->pixelsFor(s, &source) || source.data == nullptr || source.fineness <= 0 ||
+      source.width <= 0 || source.height <= 0) {
+    complete_ = false;
+    return;
+  }
+  // Source pixels to a device pixel: past 2 the filter would need more taps
+  // than it has, and the platform's back end draws it instead.
+  const double perDevice = source.fineness / s;
+  if (perDevice > 2 + 1e-9) {
     complete_ = false;
     return;
   }
@@ -237,21 +244,20 @@ void RasterDrawContext::deviceBitmap(IPlatformBitmap* bitmap, const CRect& rect,
   if (dest.isEmpty()) return;
   const double originX = (rect.left - offset.x) * s;
   const double originY = (rect.top - offset.y) * s;
-  if (!isWhole(originX) || !isWhole(originY) || !isWhole(dest.left * s) || !isWhole(dest.top * s) ||
-      !isWhole(dest.right * s) || !isWhole(dest.bottom * s)) {
-    complete_ = false;
+  Span span = pixelsOf(dest.left * s, dest.top * s, dest.right * s, dest.bottom * s);
+  const auto k = static_cast<uint32_t>(
+      std::lround(std::clamp(static_cast<double>(alpha) * getGlobalAlpha(), 0.0, 1.0) * 255));
+  if (k == 0 || span.left >= span.right || span.top >= span.bottom) return;
+  if (source.fineness != s || !isWhole(originX) || !isWhole(originY)) {
+    resample(source, originX, originY, perDevice, span, k);
     return;
   }
   const auto ox = static_cast<int32_t>(std::lround(originX));
   const auto oy = static_cast<int32_t>(std::lround(originY));
-  Span span = pixelsOf(dest.left * s, dest.top * s, dest.right * s, dest.bottom * s);
   span.left = std::max(span.left, ox);
   span.top = std::max(span.top, oy);
   span.right = std::min(span.right, ox + source.width);
   span.bottom = std::min(span.bottom, oy + source.height);
-  const auto k = static_cast<uint32_t>(
-      std::lround(std::clamp(static_cast<double>(alpha) * getGlobalAlpha(), 0.0, 1.0) * 255));
-  if (k == 0) return;
   for (int32_t y = span.top; y < span.bottom; ++y) {
     const uint32_t* from = source.data + static_cast<size_t>(y - oy) * source.stride - ox;
     uint32_t* to = pixels_ + static_cast<size_t>(y) * stride_;
@@ -259,6 +265,106 @@ void RasterDrawContext::deviceBitmap(IPlatformBitmap* bitmap, const CRect& rect,
       for (int32_t x = span.left; x < span.right; ++x) to[x] = from[x] | 0xff000000u;
     } else {
       for (int32_t x = span.left; x < span.right; ++x) to[x] = over(from[x], k, to[x]);
+    }
+  }
+}
+
+namespace {
+
+// The source pixels a device pixel centred at `centre` (in source pixels)
+// takes, as a box `width` wide over them: 1 wide is linear interpolation, and
+// a box as wide as a device pixel averages the area it covers where the
+// bitmap shrinks.
+void tapsAt(double centre, double width, int32_t size, int32_t (&index)[3], uint32_t (&weight)[3]) {
+  const double lo = centre - width / 2;
+  const double hi = centre + width / 2;
+  const auto first = static_cast<int32_t>(std::floor(lo));
+  int32_t sum = 0;
+  int largest = 0;
+  for (int j = 0; j < 3; ++j) {
+    const int32_t i = first + j;
+    const double share = std::max(0.0, std::min(hi, i + 1.0) - std::max(lo, double(i))) / width;
+    weight[j] = static_cast<uint32_t>(std::lround(share * 256));
+    sum += static_cast<int32_t>(weight[j]);
+    if (weight[j] > weight[largest]) largest = j;
+    // Past the edges the edge pixel repeats, as the platform's back end has it.
+    index[j] = std::clamp(i, 0, size - 1);
+  }
+  weight[largest] = static_cast<uint32_t>(static_cast<int32_t>(weight[largest]) + 256 - sum);
+}
+
+// The filter's width in source pixels: linear interpolation unless the bitmap
+// shrinks to three quarters or less, where cairo's good filter starts averaging.
+double filterWidth(double perDevice) { return perDevice > 4.0 / 3 - 1e-9 ? perDevice : 1; }
+
+}  // namespace
+
+void RasterDrawContext::resample(const BitmapPixels& source, double originX, double originY,
+                                 double perDevice, Span span, uint32_t k) {
+  const double width = filterWidth(perDevice);
+  const auto columns = static_cast<size_t>(span.right - span.left);
+  if (columns_.size() < columns) columns_.resize(columns);
+  int32_t lo = source.width;
+  int32_t hi = -1;
+  // Linear interpolation never needs a third tap.
+  int across = 2;
+  for (size_t i = 0; i < columns; ++i) {
+    Taps& t = columns_[i];
+    const double x = static_cast<double>(span.left + static_cast<int32_t>(i));
+    tapsAt((x + 0.5 - originX) * perDevice, width, source.width, t.index, t.weight);
+    for (int j = 0; j < 3; ++j) {
+      lo = std::min(lo, t.index[j]);
+      hi = std::max(hi, t.index[j]);
+    }
+    if (t.weight[2] != 0) across = 3;
+  }
+  // Each source column of the span filtered down the rows, as blue and red,
+  // then green and alpha, in 32-bit lanes.
+  const auto used = static_cast<size_t>(hi - lo + 1);
+  if (filteredRow_.size() < 2 * used) filteredRow_.resize(2 * used);
+  uint64_t* filtered = filteredRow_.data();
+  const bool copy = source.opaque && k == 255;
+  for (int32_t y = span.top; y < span.bottom; ++y) {
+    Taps row;
+    tapsAt((y + 0.5 - originY) * perDevice, width, source.height, row.index, row.weight);
+    const uint32_t* lines[3];
+    int taps = 0;
+    for (int j = 0; j < 3; ++j)
+      if (row.weight[j] != 0) {
+        lines[taps] = source.data + static_cast<size_t>(row.index[j]) * source.stride;
+        row.weight[taps++] = row.weight[j];
+      }
+    for (int32_t sx = lo; sx <= hi; ++sx) {
+      uint32_t rb = 0;
+      uint32_t ga = 0;
+      for (int j = 0; j < taps; ++j) {
+        const uint32_t p = lines[j][sx];
+        // Each 16-bit lane stays below 255 * 256.
+        rb += (p & 0x00ff00ffu) * row.weight[j];
+        ga += (p >> 8 & 0x00ff00ffu) * row.weight[j];
+      }
+      uint64_t* f = filtered + 2 * static_cast<size_t>(sx - lo);
+      f[0] = (rb & 0xffffu) | static_cast<uint64_t>(rb >> 16) << 32;
+      f[1] = (ga & 0xffffu) | static_cast<uint64_t>(ga >> 16) << 32;
+    }
+    uint32_t* to = pixels_ + static_cast<size_t>(y) * stride_;
+    for (size_t i = 0; i < columns; ++i) {
+      const Taps& t = columns_[i];
+      // Lanes reach 255 * 256 * 256: well inside 32 bits.
+      uint64_t rb = 0x0000800000008000u;
+      uint64_t ga = 0x0000800000008000u;
+      for (int j = 0; j < across; ++j) {
+        const uint64_t* f = filtered + 2 * static_cast<size_t>(t.index[j] - lo);
+        rb += f[0] * t.weight[j];
+        ga += f[1] * t.weight[j];
+      }
+      const auto pixel = static_cast<uint32_t>((rb >> 16 & 0xff) | (ga >> 8 & 0xff00) |
+                                               (rb >> 32 & 0xff0000) | (ga >> 24 & 0xff000000u));
+      uint32_t& out = to[span.left + static_cast<int32_t>(i)];
+      if (copy)
+        out = pixel | 0xff000000u;
+      else if (pixel != 0)
+        out = over(pixel, k, out);
     }
   }
 }

@@ -1,14 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "gui/toolkit/CDrawContext.h"
+#include "gui/toolkit/IPlatformBitmap.h"
 
 // Draws into a buffer of premultiplied BGRA words in software, with no
-// platform library: bitmaps at their own resolution, solid lines and
-// rectangles. What it cannot draw as the platform's back end would (text,
-// a bitmap that must be resampled, dashes) it leaves out and reports, so
-// that the caller draws that pass with the platform's back end instead.
+// platform library: bitmaps (pixel for pixel, or filtered where they grow or
+// shrink by up to 2x), solid lines and rectangles. What it cannot draw as the
+// platform's back end would (text, dashes, a bitmap shrunk further) it leaves
+// out and reports, so that the caller draws that pass with the platform's
+// back end instead.
 class RasterDrawContext : public CDrawContext {
  public:
   // `pixels` holds `height` rows of `width` words, `stride` words apart.
@@ -36,6 +39,21 @@ class RasterDrawContext : public CDrawContext {
   // Fills the area between the rectangles `outer` and `inner` (device
   // units; `inner` may be empty) with `color`.
   void fillFrame(const CRect& outer, const CRect& inner, const CColor& color);
+  // `source` with its top left at device (originX, originY), `perDevice` of
+  // its pixels to a device pixel, filtered into `span` with `k` (0..255).
+  void resample(const BitmapPixels& source, double originX, double originY, double perDevice,
+                Span span, uint32_t k);
+
+  // Where each device column or row samples the bitmap: up to three source
+  // pixels (clamped to its edges) and weights that sum to 256.
+  struct Taps {
+    int32_t index[3];
+    uint32_t weight[3];
+  };
+  // Kept between draws so that resampling allocates only as a wider bitmap
+  // first needs it.
+  std::vector<Taps> columns_;
+  std::vector<uint64_t> filteredRow_;
 
   uint32_t* pixels_;
   int32_t width_;

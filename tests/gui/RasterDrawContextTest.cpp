@@ -1,11 +1,12 @@
-// The software draw context: bitmaps copied pixel for pixel, clipping to
-// whole device pixels, anti-aliased lines and rectangles as cairo draws them,
-// and every request it cannot draw reported instead of drawn wrongly.
+// The software draw context: bitmaps copied pixel for pixel or filtered as
+// cairo filters them, clipping to whole device pixels, anti-aliased lines and rectangles as cairo
+// draws them, and every request it cannot draw reported instead of drawn wrongly.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #ifndef _WIN32
 #include <cairo.h>
 
+#include "gui/toolkit/cairo/CairoBitmap.h"
 #include "gui/toolkit/cairo/CairoDrawContext.h"
 #include "gui/toolkit/cairo/CairoHandles.h"
 #endif
@@ -149,7 +151,7 @@ TEST(RasterDrawContext, NothingIsDrawnOutsideTheClipAndAllOfItInside) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const int32_t fineness = c.scale == 2 ? 2 : 1;
+    const int32_t fineness = c.scale == 1 ? 1 : 2;
     TestPixels bitmap(64 * fineness, 64 * fineness, 255, fineness);
     for (int what = 0; what < 3; ++what) {
       Canvas canvas(64, 48);
@@ -165,10 +167,9 @@ TEST(RasterDrawContext, NothingIsDrawnOutsideTheClipAndAllOfItInside) {
       } else if (what == 1) {
         context.setLineWidth(100);
         context.drawLine(CPoint(-10, 20), CPoint(100, 20));
-      } else if (c.scale != 1.5) {  // no finer version at 1.5
-        context.drawBitmap(&bitmap, CRect(-10, -10, 100, 100), CPoint(0, 0), 1.0f);
       } else {
-        continue;
+        // At 1.5 the finer version shrinks, filtered.
+        context.drawBitmap(&bitmap, CRect(-10, -10, 100, 100), CPoint(0, 0), 1.0f);
       }
       for (int32_t y = 0; y < canvas.height; ++y)
         for (int32_t x = 0; x < canvas.width; ++x) {
@@ -201,6 +202,14 @@ TEST(RasterDrawContext, WhatItCannotDrawLeavesThePassIncomplete) {
          c->drawBitmap(b, CRect(0, 0, 8, 8), CPoint(0, 0), 1.0f);
          c->drawString("", CRect(0, 0, 20, 20));
        }},
+      {"bitmaps grown, shrunk and between pixels", true,
+       [](CDrawContext* c, IPlatformBitmap* b, IPlatformBitmap*) {
+         c->drawBitmap(b, CRect(0.5, 0, 8.5, 8), CPoint(0, 0), 1.0f);
+         c->setScale(1.5);
+         c->drawBitmap(b, CRect(0, 0, 8, 8), CPoint(0, 0), 1.0f);
+         c->setScale(0.75);
+         c->drawBitmap(b, CRect(0, 0, 8, 8), CPoint(0, 0), 1.0f);
+       }},
       {"text", false,
        [](CDrawContext* c, IPlatformBitmap*, IPlatformBitmap*) {
          c->drawString("dB", CRect(0, 0, 20, 20));
@@ -218,14 +227,10 @@ TEST(RasterDrawContext, WhatItCannotDrawLeavesThePassIncomplete) {
        [](CDrawContext* c, IPlatformBitmap*, IPlatformBitmap* u) {
          c->drawBitmap(u, CRect(0, 0, 4, 4), CPoint(0, 0), 1.0f);
        }},
-      {"a bitmap that must be scaled", false,
+      {"a bitmap shrunk more than twice", false,
        [](CDrawContext* c, IPlatformBitmap* b, IPlatformBitmap*) {
-         c->setScale(1.5);
+         c->setScale(0.4);
          c->drawBitmap(b, CRect(0, 0, 8, 8), CPoint(0, 0), 1.0f);
-       }},
-      {"a bitmap placed between pixels", false,
-       [](CDrawContext* c, IPlatformBitmap* b, IPlatformBitmap*) {
-         c->drawBitmap(b, CRect(0.5, 0, 8.5, 8), CPoint(0, 0), 1.0f);
        }},
   };
   for (const Case& c : cases) {
@@ -397,6 +402,97 @@ TEST(RasterDrawContextAgainstCairo, RectanglesMatchCairos) {
       });
       EXPECT_LE(d.largest, 1);
     }
+}
+
+// A picture at 2x as the artwork generator writes one, handed to the bitmap
+// as its finer version so that both contexts draw the same pixels.
+struct FinerBitmap {
+  FinerBitmap(int32_t w, int32_t h, bool translucent)
+      : bitmap(CairoSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h))) {
+    CairoSurface finer(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 2 * w, 2 * h));
+    auto* data = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(finer.get()));
+    const int stride = cairo_image_surface_get_stride(finer.get()) / 4;
+    for (int32_t y = 0; y < 2 * h; ++y)
+      for (int32_t x = 0; x < 2 * w; ++x) {
+        // A lit face with dark scale ticks two pixels wide, or a soft glow.
+        const double dx = x - w, dy = y - 2.0 * h;
+        const double r = std::hypot(dx, dy);
+        double a = 1, v = 0.55 + 0.4 * std::cos(r / 23) * (y / (2.0 * h));
+        if (!translucent) {
+          const double turn = std::atan2(dy, dx) * 40 / kPi;
+          if (r > 1.4 * h && r < 1.7 * h && std::fabs(turn - std::round(turn)) < 0.09) v = 0.08;
+        } else {
+          a = std::clamp(1.2 - r / (1.6 * h), 0.0, 1.0) * (0.5 + 0.5 * std::sin(x / 5.0));
+        }
+        const auto alpha = static_cast<uint32_t>(std::lround(a * 255));
+        const auto c = [&](double k) {
+          return static_cast<uint32_t>(std::lround(std::clamp(k * v, 0.0, 1.0) * alpha));
+        };
+        data[y * stride + x] = alpha << 24 | c(1.0) << 16 | c(0.9) << 8 | c(0.7);
+      }
+    cairo_surface_mark_dirty(finer.get());
+    cairo_surface_write_to_png_stream(
+        finer.get(),
+        [](void* closure, const unsigned char* bytes, unsigned int length) {
+          auto* out = static_cast<std::vector<uint8_t>*>(closure);
+          out->insert(out->end(), bytes, bytes + length);
+          return CAIRO_STATUS_SUCCESS;
+        },
+        &png);
+    bitmap.setFinerPNG(png.data(), png.size());
+  }
+  std::vector<uint8_t> png;
+  CairoBitmap bitmap;
+};
+
+// The 2x artwork shrunk to 1.25..1.75 and grown to 2.5 and 3, placed between
+// device pixels, as cairo's good filter draws it.
+TEST(RasterDrawContextAgainstCairo, ResampledBitmapsMatchCairos) {
+  for (const bool translucent : {false, true}) {
+    FinerBitmap finer(80, 60, translucent);
+    for (const double scale : {1.25, 1.5, 1.75, 2.5, 3.0}) {
+      SCOPED_TRACE(testing::Message()
+                   << (translucent ? "translucent" : "opaque") << " at " << scale);
+      // Edges on whole device pixels at every scale, the picture's origin not.
+      const CRect rect(4, 4, 72, 52);
+      const CPoint offset(2.4, 3.2);
+      const auto dw = static_cast<int32_t>(std::ceil(80 * scale));
+      const auto dh = static_cast<int32_t>(std::ceil(60 * scale));
+      Canvas raster(dw, dh);
+      CairoCanvas cairo(dw, dh);
+      {
+        RasterDrawContext context(raster.pixels.data(), dw, dh, dw);
+        context.setScale(scale);
+        context.drawBitmap(&finer.bitmap, rect, offset, translucent ? 0.8f : 1.0f);
+        EXPECT_TRUE(context.complete());
+      }
+      {
+        CairoDrawContext context(cairo.surface.get());
+        context.setScale(scale);
+        context.drawBitmap(&finer.bitmap, rect, offset, translucent ? 0.8f : 1.0f);
+      }
+      // Per pixel, the largest of its four bytes' differences.
+      double total = 0;
+      int largest = 0;
+      for (int32_t y = 0; y < dh; ++y)
+        for (int32_t x = 0; x < dw; ++x) {
+          const uint32_t a = raster.at(x, y);
+          const uint32_t b = cairo.at(x, y);
+          int worst = 0;
+          for (int shift = 0; shift < 32; shift += 8)
+            worst = std::max(worst, std::abs(static_cast<int>(a >> shift & 0xff) -
+                                             static_cast<int>(b >> shift & 0xff)));
+          total += worst;
+          largest = std::max(largest, worst);
+        }
+      const double mean = total / (static_cast<double>(dw) * dh);
+      std::printf("resampled %s at %.2f: mean %.3f, largest %d\n",
+                  translucent ? "translucent" : "opaque", scale, mean, largest);
+      // Pixman interpolates with 7-bit weights, this context with 8.
+      EXPECT_LE(mean, 0.75);
+      EXPECT_LE(largest, 3);
+    }
+  }
 }
 
 #endif

@@ -241,96 +241,111 @@ TEST_F(Win32FrameWindow, ResizingDrawsTheNewSizeOnANewTarget) {
 }
 
 // While only what software draws changes (bitmaps, lines, fills), nothing
-// goes through Direct2D, and the window shows what Direct2D would have drawn.
+// goes through Direct2D, and the window shows what Direct2D would have drawn;
+// at 1.5 the face is filtered in software as Direct2D filters it.
 TEST_F(Win32FrameWindow, OnlyWhatSoftwareCannotDrawGoesThroughDirect2D) {
   TestBitmaps::install();
-  auto* faceBitmap = new CBitmap(9001);  // 64 x 48, opaque
-  ASSERT_TRUE(faceBitmap->isLoaded());
-  auto* needle = new Needle(CRect(120, 20, 184, 68), faceBitmap);
-  frame_->addView(needle);
-  open(true);
-  struct Step {
-    const char* name;
-    std::function<void()> change;
-    bool direct2D;
-  };
-  const std::vector<Step> steps = {
-      {"a needle moves", [&] { needle->point(37); }, false},
-      {"a needle moves again", [&] { needle->point(151); }, false},
-      {"a fill changes", [&] { right_->paint(kBlue); }, false},
-      {"a labelled view changes", [&] { left_->paint(kGreen); }, true},
-      {"a needle and a labelled view change",
-       [&] {
-         needle->point(64);
-         left_->paint(kBlue);
-       },
-       true},
-  };
-  for (const Step& step : steps) {
-    SCOPED_TRACE(step.name);
-    const int passes = window_->direct2DPasses();
-    step.change();
-    idle();
-    EXPECT_EQ(step.direct2D, window_->direct2DPasses() > passes);
-  }
-  EXPECT_EQ(kBlue, pixel(5, 5));
-  EXPECT_EQ(kBlue, pixel(110, 90));
-
-  // The needle and its face as Direct2D draws them offscreen, and the face alone.
-  const CRect r = needle->getViewSize();
-  auto offscreen = [&](bool bare) {
-    std::vector<uint8_t> rgba;
-    auto surface = COffscreenContext::create(200, 100);
-    if (surface == nullptr) return rgba;
-    needle->bare = bare;
-    surface->beginDraw();
-    surface->getDrawContext()->setClipRect(r);
-    needle->draw(surface->getDrawContext());
-    surface->endDraw();
-    needle->bare = false;
-    surface->getPixels(&rgba);
-    return rgba;
-  };
-  const std::vector<uint8_t> drawn = offscreen(false);
-  const std::vector<uint8_t> face = offscreen(true);
-  ASSERT_FALSE(drawn.empty());
-  ASSERT_FALSE(face.empty());
-  const std::vector<uint32_t> shown = windowPixels(r);
-  // The face is exact away from the needle's edges; the needle's ink lies at
-  // the same angle (Wine's Direct2D smooths edges its own way).
-  const double a = needle->degrees() * kPi / 180;
-  const CPoint pivot = needle->pivot();
-  double inkShown = 0, xShown = 0, yShown = 0, inkDrawn = 0, xDrawn = 0, yDrawn = 0;
-  for (int y = 0; y < r.getHeight(); ++y)
-    for (int x = 0; x < r.getWidth(); ++x) {
-      const size_t at = (static_cast<size_t>(y + r.top) * 200 + x + r.left) * 4;
-      const uint32_t got = shown[static_cast<size_t>(y) * static_cast<size_t>(r.getWidth()) + x];
-      const int gotRgb[3] = {static_cast<int>(got >> 16 & 0xff), static_cast<int>(got >> 8 & 0xff),
-                             static_cast<int>(got & 0xff)};
-      const double cx = x + r.left + 0.5 - pivot.x;
-      const double cy = y + r.top + 0.5 - pivot.y;
-      const double across = std::fabs(cx * std::sin(a) + cy * std::cos(a));
-      double inkHere = 0, inkThere = 0;
-      for (int i = 0; i < 3; ++i) {
-        if (across > 3) {
-          EXPECT_EQ(face[at + i], gotRgb[i]) << x << "," << y;
-        }
-        inkHere += std::max(0, gotRgb[i] - face[at + i]);
-        inkThere += std::max(0, drawn[at + i] - face[at + i]);
-      }
-      inkShown += inkHere;
-      xShown += inkHere * cx;
-      yShown += inkHere * cy;
-      inkDrawn += inkThere;
-      xDrawn += inkThere * cx;
-      yDrawn += inkThere * cy;
+  for (const double scale : {1.0, 1.5}) {
+    SCOPED_TRACE(testing::Message() << "at " << scale);
+    TearDown();
+    SetUp();
+    auto* faceBitmap = new CBitmap(9001);  // 64 x 48, opaque
+    ASSERT_TRUE(faceBitmap->isLoaded());
+    auto* needle = new Needle(CRect(120, 20, 184, 68), faceBitmap);
+    frame_->addView(needle);
+    frame_->setScale(scale);
+    open(true);
+    struct Step {
+      const char* name;
+      std::function<void()> change;
+      bool direct2D;
+    };
+    const std::vector<Step> steps = {
+        {"a needle moves", [&] { needle->point(37); }, false},
+        {"a needle moves again", [&] { needle->point(151); }, false},
+        {"a fill changes", [&] { right_->paint(kBlue); }, false},
+        {"a labelled view changes", [&] { left_->paint(kGreen); }, true},
+        {"a needle and a labelled view change",
+         [&] {
+           needle->point(64);
+           left_->paint(kBlue);
+         },
+         true},
+    };
+    for (const Step& step : steps) {
+      SCOPED_TRACE(step.name);
+      const int passes = window_->direct2DPasses();
+      step.change();
+      idle();
+      EXPECT_EQ(step.direct2D, window_->direct2DPasses() > passes);
     }
-  ASSERT_GT(inkShown, 0);
-  ASSERT_GT(inkDrawn, 0);
-  EXPECT_NEAR(std::atan2(-yDrawn, xDrawn) * 180 / kPi, std::atan2(-yShown, xShown) * 180 / kPi,
-              0.2);
-  EXPECT_NEAR(needle->degrees(), std::atan2(-yShown, xShown) * 180 / kPi, 0.2);
-  EXPECT_NEAR(inkDrawn, inkShown, inkDrawn * 0.05);
+    EXPECT_EQ(kBlue, pixel(static_cast<int>(5 * scale), static_cast<int>(5 * scale)));
+    EXPECT_EQ(kBlue, pixel(static_cast<int>(110 * scale), static_cast<int>(90 * scale)));
+
+    // The needle and its face as Direct2D draws them offscreen, and the face alone.
+    const CRect r = needle->getViewSize();
+    const CRect device(r.left * scale, r.top * scale, r.right * scale, r.bottom * scale);
+    const auto width = static_cast<int32_t>(200 * scale);
+    auto offscreen = [&](bool bare) {
+      std::vector<uint8_t> rgba;
+      auto surface = COffscreenContext::create(width, static_cast<int32_t>(100 * scale));
+      if (surface == nullptr) return rgba;
+      needle->bare = bare;
+      surface->beginDraw();
+      surface->getDrawContext()->setScale(scale);
+      surface->getDrawContext()->setClipRect(r);
+      needle->draw(surface->getDrawContext());
+      surface->endDraw();
+      needle->bare = false;
+      surface->getPixels(&rgba);
+      return rgba;
+    };
+    const std::vector<uint8_t> drawn = offscreen(false);
+    const std::vector<uint8_t> face = offscreen(true);
+    ASSERT_FALSE(drawn.empty());
+    ASSERT_FALSE(face.empty());
+    const std::vector<uint32_t> shown = windowPixels(device);
+    // The face is exact away from the needle's edges (within rounding where it
+    // is filtered); the needle's ink lies at the same angle (Wine's Direct2D
+    // smooths edges its own way).
+    const int tolerance = scale == 1 ? 0 : 2;
+    const double a = needle->degrees() * kPi / 180;
+    const CPoint pivot(needle->pivot().x * scale, needle->pivot().y * scale);
+    double inkShown = 0, xShown = 0, yShown = 0, inkDrawn = 0, xDrawn = 0, yDrawn = 0;
+    for (int y = 0; y < device.getHeight(); ++y)
+      for (int x = 0; x < device.getWidth(); ++x) {
+        const size_t at =
+            (static_cast<size_t>(y + device.top) * static_cast<size_t>(width) + x + device.left) *
+            4;
+        const uint32_t got =
+            shown[static_cast<size_t>(y) * static_cast<size_t>(device.getWidth()) + x];
+        const int gotRgb[3] = {static_cast<int>(got >> 16 & 0xff),
+                               static_cast<int>(got >> 8 & 0xff), static_cast<int>(got & 0xff)};
+        const double cx = x + device.left + 0.5 - pivot.x;
+        const double cy = y + device.top + 0.5 - pivot.y;
+        const double across = std::fabs(cx * std::sin(a) + cy * std::cos(a));
+        double inkHere = 0, inkThere = 0;
+        for (int i = 0; i < 3; ++i) {
+          if (across > 3 * scale) {
+            EXPECT_NEAR(face[at + i], gotRgb[i], tolerance) << x << "," << y;
+          }
+          inkHere += std::max(0, gotRgb[i] - face[at + i]);
+          inkThere += std::max(0, drawn[at + i] - face[at + i]);
+        }
+        inkShown += inkHere;
+        xShown += inkHere * cx;
+        yShown += inkHere * cy;
+        inkDrawn += inkThere;
+        xDrawn += inkThere * cx;
+        yDrawn += inkThere * cy;
+      }
+    ASSERT_GT(inkShown, 0);
+    ASSERT_GT(inkDrawn, 0);
+    EXPECT_NEAR(std::atan2(-yDrawn, xDrawn) * 180 / kPi, std::atan2(-yShown, xShown) * 180 / kPi,
+                0.2);
+    EXPECT_NEAR(needle->degrees(), std::atan2(-yShown, xShown) * 180 / kPi, 0.2);
+    EXPECT_NEAR(inkDrawn, inkShown, inkDrawn * 0.05);
+  }
 }
 
 TEST_F(Win32FrameWindow, ALostTargetIsMadeAgainAndEverythingRedrawn) {
