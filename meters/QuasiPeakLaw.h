@@ -34,8 +34,9 @@ struct FourStep {
   __m128d keep, keepLost;
   __m128d weight[4];  // the share of each sample as the group takes it
   // The same as weights of samples 0 and 1, and of 2 and 3, for the AVX2
-  // form: two lanes each.
-  alignas(32) double wide01[4], wide23[4];
+  // form: two lanes each. Not over-aligned: the engines that hold these are
+  // made with plain operator new.
+  double wide01[4], wide23[4];
   // share: a sample's share in one step; scale: what each sample is
   // multiplied by before it (squared, where squared).
   FourStep() = default;
@@ -56,7 +57,7 @@ struct FourStep {
   // and 1 and 3, are summed first.
   __attribute__((target("avx2,fma"))) inline __m128d inputsWide(__m256d s01, __m256d s23) const {
     const __m256d t =
-        _mm256_fmadd_pd(s23, _mm256_load_pd(wide23), _mm256_mul_pd(s01, _mm256_load_pd(wide01)));
+        _mm256_fmadd_pd(s23, _mm256_loadu_pd(wide23), _mm256_mul_pd(s01, _mm256_loadu_pd(wide01)));
     return _mm_add_pd(_mm256_castpd256_pd128(t), _mm256_extractf128_pd(t, 1));
   }
   template <class O>
