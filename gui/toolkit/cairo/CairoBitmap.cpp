@@ -74,7 +74,7 @@ cairo_surface_t* CairoBitmap::surfaceFor(double scale) {
   return finer_ != nullptr ? finer_.get() : surface_.get();
 }
 
-CairoSurface CairoBitmap::resampledFor(double scale) {
+CairoSurface CairoBitmap::resampledFor(double scale, double phaseX, double phaseY) {
   cairo_surface_t* source = surfaceFor(scale);
   double sx = 1;
   double sy = 1;
@@ -82,15 +82,16 @@ CairoSurface CairoBitmap::resampledFor(double scale) {
   if (sx == scale || !(scale > 0)) return nullptr;
   std::lock_guard<std::mutex> lock(resampledLock_);
   for (const Resampled& r : resampled_)
-    if (r.surface != nullptr && r.scale == scale)
+    if (r.surface != nullptr && r.scale == scale && r.phaseX == phaseX && r.phaseY == phaseY)
       return CairoSurface(cairo_surface_reference(r.surface.get()));
-  const int width = static_cast<int>(std::ceil(getWidth() * scale));
-  const int height = static_cast<int>(std::ceil(getHeight() * scale));
+  const int width = static_cast<int>(std::ceil(getWidth() * scale + phaseX));
+  const int height = static_cast<int>(std::ceil(getHeight() * scale + phaseY));
   CairoSurface out(
       cairo_image_surface_create(cairo_image_surface_get_format(source), width, height));
   if (cairo_surface_status(out.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
   {
     CairoContext cr(cairo_create(out.get()));
+    cairo_translate(cr.get(), phaseX, phaseY);
     cairo_scale(cr.get(), scale, scale);
     cairo_set_source_surface(cr.get(), source, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr.get()), CAIRO_FILTER_GOOD);
@@ -100,10 +101,11 @@ CairoSurface CairoBitmap::resampledFor(double scale) {
     cairo_paint(cr.get());
   }
   cairo_surface_flush(out.get());
-  cairo_surface_set_device_scale(out.get(), scale, scale);
   Resampled& slot = resampled_[resampledNext_];
-  resampledNext_ ^= 1;
+  resampledNext_ = (resampledNext_ + 1) % kResampled;
   slot.scale = scale;
+  slot.phaseX = phaseX;
+  slot.phaseY = phaseY;
   slot.surface = std::move(out);
   return CairoSurface(cairo_surface_reference(slot.surface.get()));
 }

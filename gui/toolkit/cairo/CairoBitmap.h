@@ -23,9 +23,11 @@ class CairoBitmap : public IPlatformBitmap {
   // (cairo's device scale says how fine), else the bitmap itself.
   cairo_surface_t* surfaceFor(double scale);
   // The bitmap filtered once to `scale` device pixels per pixel, where no
-  // version is as fine as that: a frame then copies it instead of filtering
-  // again. Null where a version matches; the caller owns the reference.
-  CairoSurface resampledFor(double scale);
+  // version is as fine as that, with its origin at (phaseX, phaseY) in its
+  // first device pixel: a frame then copies it instead of filtering again,
+  // sampled as a direct filtered draw would be. Null where a version
+  // matches; the caller owns the reference.
+  CairoSurface resampledFor(double scale, double phaseX, double phaseY);
   bool pixelsFor(double scale, BitmapPixels* out) override;
   // Only where drawn pixel for pixel: a filtered edge blends with what is under it.
   bool isOpaque(double scale) override {
@@ -43,12 +45,16 @@ class CairoBitmap : public IPlatformBitmap {
   // Shared through the bitmap cache by editors that may idle on threads of their own.
   std::once_flag finerDecoded_;
   CairoSurface finer_;
-  // Two scales: two editors at different scales do not remake each other's.
+  // A few scales and phases: a bitmap drawn at two places, or by two
+  // editors at different scales, does not remake its copies every frame.
   struct Resampled {
     double scale = 0;
+    double phaseX = 0;
+    double phaseY = 0;
     CairoSurface surface;
   };
+  static constexpr int kResampled = 4;
   std::mutex resampledLock_;
-  Resampled resampled_[2];
+  Resampled resampled_[kResampled];
   int resampledNext_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "gui/toolkit/cairo/CairoDrawContext.h"
 
+#include <cmath>
+
 #include "gui/toolkit/cairo/CairoBitmap.h"
 
 namespace {
@@ -92,10 +94,21 @@ void CairoDrawContext::deviceBitmap(IPlatformBitmap* bitmap, const CRect& rect,
   cairo_rectangle(cr_.get(), rect.left, rect.top, rect.getWidth(), rect.getHeight());
   cairo_clip(cr_.get());
   // Pixel for pixel where the artwork is as fine as the screen; elsewhere
-  // from a copy filtered once to the screen's fineness.
-  const CairoSurface resampled = image->resampledFor(getScale());
-  cairo_surface_t* source = resampled != nullptr ? resampled.get() : image->surfaceFor(getScale());
-  cairo_set_source_surface(cr_.get(), source, rect.left - offset.x, rect.top - offset.y);
+  // from a copy filtered once at the phase of the bitmap's origin on the
+  // device, placed on whole device pixels.
+  double x = rect.left - offset.x;
+  double y = rect.top - offset.y;
+  cairo_user_to_device(cr_.get(), &x, &y);
+  const double wholeX = std::floor(x);
+  const double wholeY = std::floor(y);
+  const CairoSurface resampled = image->resampledFor(getScale(), x - wholeX, y - wholeY);
+  if (resampled != nullptr) {
+    cairo_identity_matrix(cr_.get());
+    cairo_set_source_surface(cr_.get(), resampled.get(), wholeX, wholeY);
+  } else {
+    cairo_set_source_surface(cr_.get(), image->surfaceFor(getScale()), rect.left - offset.x,
+                             rect.top - offset.y);
+  }
   cairo_pattern_set_filter(cairo_get_source(cr_.get()), CAIRO_FILTER_NEAREST);
   cairo_paint_with_alpha(cr_.get(), static_cast<double>(alpha * getGlobalAlpha()));
   cairo_restore(cr_.get());
