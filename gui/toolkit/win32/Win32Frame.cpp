@@ -22,6 +22,24 @@
 
 namespace {
 
+// The WIC target's pixels in a rectangle, locked for reading.
+struct LockedPixels {
+  WICRect area{};
+  ComPtr<IWICBitmapLock> lock;
+  UINT stride = 0;
+  BYTE* bits = nullptr;
+};
+
+bool lockPixels(IWICBitmap* pixels, const CRect& rect, LockedPixels& out) {
+  out.area = WICRect{static_cast<INT>(rect.left), static_cast<INT>(rect.top),
+                     static_cast<INT>(rect.getWidth()), static_cast<INT>(rect.getHeight())};
+  UINT bytes = 0;
+  return pixels != nullptr && out.area.Width > 0 && out.area.Height > 0 &&
+         SUCCEEDED(pixels->Lock(&out.area, WICBitmapLockRead, out.lock.put())) &&
+         SUCCEEDED(out.lock->GetStride(&out.stride)) &&
+         SUCCEEDED(out.lock->GetDataPointer(&bytes, &out.bits));
+}
+
 const wchar_t kClassName[] = L"ZTKMorvaneFrame";
 // Newer than the Windows version the headers are set to.
 constexpr UINT kDpiChanged = 0x02E0;
@@ -245,16 +263,11 @@ bool Win32Frame::drawArea(const CRect* rects, size_t count) {
 }
 
 bool Win32Frame::copyArea(HDC dc, const CRect& rect, int dx, int dy) {
-  const WICRect area{static_cast<INT>(rect.left), static_cast<INT>(rect.top),
-                     static_cast<INT>(rect.getWidth()), static_cast<INT>(rect.getHeight())};
-  if (!pixels_ || area.Width <= 0 || area.Height <= 0) return false;
-  ComPtr<IWICBitmapLock> lock;
-  UINT stride = 0;
-  UINT bytes = 0;
-  BYTE* bits = nullptr;
-  if (FAILED(pixels_->Lock(&area, WICBitmapLockRead, lock.put())) ||
-      FAILED(lock->GetStride(&stride)) || FAILED(lock->GetDataPointer(&bytes, &bits)))
-    return false;
+  LockedPixels locked;
+  if (!lockPixels(pixels_.get(), rect, locked)) return false;
+  const WICRect& area = locked.area;
+  const UINT stride = locked.stride;
+  const BYTE* bits = locked.bits;
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
   info.bmiHeader.biWidth = static_cast<LONG>(stride / 4);
@@ -312,16 +325,11 @@ bool Win32Frame::drawBacking(const std::vector<CRect>& rects) {
 }
 
 bool Win32Frame::targetToBacking(const CRect& rect) {
-  const WICRect area{static_cast<INT>(rect.left), static_cast<INT>(rect.top),
-                     static_cast<INT>(rect.getWidth()), static_cast<INT>(rect.getHeight())};
-  if (!pixels_ || area.Width <= 0 || area.Height <= 0) return false;
-  ComPtr<IWICBitmapLock> lock;
-  UINT stride = 0;
-  UINT bytes = 0;
-  BYTE* bits = nullptr;
-  if (FAILED(pixels_->Lock(&area, WICBitmapLockRead, lock.put())) ||
-      FAILED(lock->GetStride(&stride)) || FAILED(lock->GetDataPointer(&bytes, &bits)))
-    return false;
+  LockedPixels locked;
+  if (!lockPixels(pixels_.get(), rect, locked)) return false;
+  const WICRect& area = locked.area;
+  const UINT stride = locked.stride;
+  const BYTE* bits = locked.bits;
   for (INT y = 0; y < area.Height; ++y)
     std::memcpy(backing_.data() + static_cast<size_t>(area.Y + y) * backingWidth_ + area.X,
                 bits + static_cast<size_t>(y) * stride, static_cast<size_t>(area.Width) * 4);
