@@ -18,6 +18,7 @@
 #include "gui/toolkit/CDrawContext.h"
 #include "gui/toolkit/IPlatformFrameCallback.h"
 #include "gui/toolkit/cairo/X11Frame.h"
+#include "platform/X11WindowImage.h"
 #include "tests/gui/TestDisplay.h"
 
 namespace {
@@ -79,9 +80,15 @@ class X11FrameVisibility : public ::testing::Test {
     if (host_ != nullptr) XCloseDisplay(host_);
   }
 
-  // One host idle: the frame takes its events, then paints.
+  // One host idle: the frame takes its events, then paints. A host's idles
+  // are far enough apart for the server to have read the last paint.
   void idle() {
     XSync(host_, False);
+    if (frame_->isPutOutstanding()) XSync(frame_->getDisplay(), False);
+    idleAtOnce();
+  }
+  // An idle that comes before the server may have read the last paint.
+  void idleAtOnce() {
     frame_->processEvents();
     frame_->paintInvalid();
   }
@@ -155,7 +162,7 @@ TEST_F(X11FrameVisibility, ZeroSizedItPaintsNothing) {
 
 // The window's pixel at (x, y) as 0xRRGGBB, read on the host's connection.
 uint32_t windowPixel(Display* display, Window window, int x, int y) {
-  XImage* image = XGetImage(display, window, x, y, 1, 1, AllPlanes, ZPixmap);
+  XImage* image = settledWindowImage(display, window, x, y, 1, 1);
   if (image == nullptr) return 0xFFFFFFFF;
   const auto pixel = static_cast<uint32_t>(XGetPixel(image, 0, 0) & 0xFFFFFF);
   XDestroyImage(image);
@@ -193,6 +200,78 @@ TEST_F(X11FrameVisibility, ShowsWhatItPaintsThroughSharedMemoryOrTheConnection) 
     EXPECT_EQ(allowed && serverShares, frame_->usesSharedMemory());
     EXPECT_EQ(0x1E1EC8u, windowPixel(host_, window, 149, 79));
   }
+}
+
+// The server reads shared pixels only when it runs the put: until it says
+// it has, a paint waits with its region kept rather than draw over pixels
+// still to be read. A put through the connection carries its pixels and
+// waits for nothing. The host grabs the server so that it runs none of the
+// frame's requests meanwhile.
+TEST_F(X11FrameVisibility, APaintWaitsUntilTheServerHasReadTheLastOne) {
+  const uint32_t green = 0x1EC81E;
+  const uint32_t blue = 0x1E1EC8;
+  for (const bool allowed : {true, false}) {
+    SCOPED_TRACE(allowed ? "shared memory allowed" : "connection only");
+    frame_.reset(new X11Frame(&counter_, CRect(0, 0, 200, 100)));
+    frame_->allowSharedMemory(allowed);
+    ASSERT_TRUE(frame_->open(top_));
+    const bool waits = frame_->usesSharedMemory();
+    const auto window = static_cast<Window>(reinterpret_cast<uintptr_t>(frame_->getNativeHandle()));
+    counter_.filling = true;
+    counter_.fill = CColor(200, 30, 30);
+    ASSERT_TRUE(idleUntil([&] { return counter_.paints > 0; }));
+    idle();
+
+    XGrabServer(host_);
+    XSync(host_, False);
+    counter_.reset();
+    counter_.fill = CColor(30, 200, 30);
+    frame_->invalidRect(CRect(0, 0, 50, 50));
+    idleAtOnce();
+    EXPECT_EQ(1, counter_.paints);
+    EXPECT_EQ(waits, frame_->isPutOutstanding());
+    counter_.fill = CColor(30, 30, 200);
+    frame_->invalidRect(CRect(10, 10, 20, 20));
+    for (int i = 0; i < 3; ++i) idleAtOnce();
+    EXPECT_EQ(waits ? 1 : 2, counter_.paints);
+    XUngrabServer(host_);
+    XSync(host_, False);
+    EXPECT_EQ(waits ? green : blue, windowPixel(host_, window, 15, 15))
+        << "the first paint's pixels, not the waiting one's";
+
+    ASSERT_TRUE(idleUntil([&] { return counter_.paints == 2; })) << "the waiting paint is lost";
+    EXPECT_EQ(blue, windowPixel(host_, window, 15, 15));
+    EXPECT_EQ(green, windowPixel(host_, window, 25, 25));
+    EXPECT_EQ(0xC81E1Eu, windowPixel(host_, window, 60, 60));
+  }
+}
+
+// A new size replaces the shared buffer; the server's word on a put into
+// the old one may then come after a put into the new one, and must not be
+// taken for the word on that.
+TEST_F(X11FrameVisibility, WordOnAPutBeforeANewSizeIsNotTakenForTheNextOne) {
+  if (!frame_->usesSharedMemory()) GTEST_SKIP() << "the server shares no memory";
+  ASSERT_TRUE(idleUntil([&] { return counter_.paints > 0; }));
+  idle();
+  frame_->invalidRect(CRect(0, 0, 50, 50));
+  frame_->paintInvalid();
+  ASSERT_TRUE(frame_->isPutOutstanding());
+  frame_->setSize(CRect(0, 0, 150, 80));
+  EXPECT_FALSE(frame_->isPutOutstanding()) << "the old buffer is gone";
+
+  XGrabServer(host_);
+  XSync(host_, False);
+  counter_.reset();
+  frame_->paintInvalid();
+  EXPECT_EQ(1, counter_.paints);
+  ASSERT_TRUE(frame_->isPutOutstanding());
+  frame_->invalidRect(CRect(10, 10, 20, 20));
+  idleAtOnce();
+  EXPECT_TRUE(frame_->isPutOutstanding());
+  EXPECT_EQ(1, counter_.paints);
+  XUngrabServer(host_);
+  XSync(host_, False);
+  ASSERT_TRUE(idleUntil([&] { return counter_.paints == 2; }));
 }
 
 // At a scale the window is that much larger while everything the frame

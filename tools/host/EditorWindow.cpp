@@ -361,6 +361,8 @@ bool writePng(const std::string& path, const Screenshot& image) {
 #include <cstring>
 #include <map>
 
+#include "platform/X11WindowImage.h"
+
 namespace vsthost {
 
 struct EditorWindow::Native {
@@ -594,8 +596,9 @@ bool EditorWindow::pressKey(const std::string& name) {
 }
 
 bool EditorWindow::screenshot(Screenshot* out) {
-  XImage* image = XGetImage(native_->display, native_->window, 0, 0, static_cast<unsigned>(width_),
-                            static_cast<unsigned>(height_), AllPlanes, ZPixmap);
+  // The plug-in draws on a connection of its own.
+  XImage* image = settledWindowImage(native_->display, native_->window, 0, 0,
+                                     static_cast<unsigned>(width_), static_cast<unsigned>(height_));
   if (image == nullptr) return false;
   out->width = width_;
   out->height = height_;

@@ -235,6 +235,12 @@ void X11Frame::processEvents() {
 }
 
 void X11Frame::handle(XEvent& event) {
+  if (putCompletion_ != 0 && event.type == putCompletion_) {
+    // Word on a put made before the buffer was replaced comes late: only
+    // the latest put's counts.
+    if (putSerial_ != 0 && event.xany.serial >= putSerial_) putSerial_ = 0;
+    return;
+  }
   // A changed keyboard map (another layout, a key given a new symbol).
   if (event.type == MappingNotify) {
     XRefreshKeyboardMapping(&event.xmapping);
@@ -367,6 +373,9 @@ void X11Frame::handle(XEvent& event) {
 void X11Frame::paintInvalid() {
   if (display_ == nullptr || destroyed_ || backBuffer_ == nullptr) return;
   if (invalid_.isEmpty() || !isShowing()) return;
+  // Drawing while the server may still be reading the shared pixels could
+  // show part of the next picture in this one: the region waits.
+  if (!putDone()) return;
   // Device rectangles: whole pixels of the back buffer.
   CRect rects[InvalidRegion::kCapacity];
   size_t count = 0;
@@ -393,11 +402,10 @@ void X11Frame::paintInvalid() {
   paints_ += count;
   cairo_surface_flush(backBuffer_.get());
   if (gc_ != nullptr) {
-    for (size_t i = 0; i < count; ++i) putBackBuffer(rects[i]);
-    // Our requests travel on a connection of their own: the window is drawn
-    // when the idle returns only once the server has taken them (and has
-    // read the shared pixels that the next paint draws over).
-    XSync(display_.get(), False);
+    for (size_t i = 0; i < count; ++i) putBackBuffer(rects[i], i + 1 == count);
+    // No round trip: the next paint looks for the server's word that it has
+    // read the shared pixels (puts through the connection carry theirs).
+    XFlush(display_.get());
     return;
   }
   {
@@ -427,7 +435,18 @@ bool X11Frame::canPutDirectly(int depth) const {
   return false;
 }
 
-void X11Frame::putBackBuffer(const CRect& r) {
+bool X11Frame::putDone() {
+  if (putSerial_ == 0) return true;
+  Display* display = display_.get();
+  XEvent event;
+  while (putSerial_ != 0 && XCheckTypedEvent(display, putCompletion_, &event)) handle(event);
+  // The server has gone past the put without a word: it failed (the window
+  // went, say), and no word will come.
+  if (putSerial_ != 0 && XLastKnownRequestProcessed(display) >= putSerial_) putSerial_ = 0;
+  return putSerial_ == 0;
+}
+
+void X11Frame::putBackBuffer(const CRect& r, bool last) {
   cairo_surface_t* buffer = backBuffer_.get();
   const uint32_t probe = 1;
   const int order = *reinterpret_cast<const unsigned char*>(&probe) == 1 ? LSBFirst : MSBFirst;
@@ -453,7 +472,11 @@ void X11Frame::putBackBuffer(const CRect& r) {
   const auto h = static_cast<unsigned>(r.getHeight());
   if (usesSharedMemory()) {
     image.obdata = reinterpret_cast<char*>(&shared_);
-    XShmPutImage(display_.get(), window_.get(), gc_.get(), &image, x, y, x, y, w, h, False);
+    const unsigned long serial = NextRequest(display_.get());
+    if (XShmPutImage(display_.get(), window_.get(), gc_.get(), &image, x, y, x, y, w, h,
+                     last ? True : False) != False &&
+        last)
+      putSerial_ = serial;
     return;
   }
   XPutImage(display_.get(), window_.get(), gc_.get(), &image, x, y, x, y, w, h);
@@ -487,7 +510,10 @@ bool X11Frame::attachSharedMemory(size_t bytes) {
   XSync(display, False);
   // Freed once both sides have let go, however this process ends.
   shmctl(id, IPC_RMID, nullptr);
-  if (sent && ownDisplayErrors(display) == errors) return true;
+  if (sent && ownDisplayErrors(display) == errors) {
+    putCompletion_ = XShmGetEventBase(display) + ShmCompletion;
+    return true;
+  }
   // A server in another sandbox, say: it cannot see our segment.
   shmdt(at);
   shared_ = XShmSegmentInfo{};
@@ -498,7 +524,10 @@ bool X11Frame::attachSharedMemory(size_t bytes) {
 void X11Frame::detachSharedMemory() {
   if (shared_.shmaddr == nullptr) return;
   XShmDetach(display_.get(), &shared_);
-  XFlush(display_.get());
+  // A put still queued reads the segment when the server runs it: the
+  // server is done with it once it answers (rare: a new size, closing).
+  XSync(display_.get(), False);
+  putSerial_ = 0;
   shmdt(shared_.shmaddr);
   shared_ = XShmSegmentInfo{};
 }

@@ -23,7 +23,9 @@
 // fully covered or of no size, it paints nothing and keeps what became
 // invalid for when it is exposed again. With a server on this machine the
 // back buffer lies in memory shared with it, so a paint's pixels do not
-// travel down the connection.
+// travel down the connection; the server then says when it has read them,
+// and until it has, the frame does not draw into the buffer again (the
+// paint waits for a later idle, its region kept).
 class X11TextEdit;
 class X11PopupMenu;
 
@@ -62,6 +64,8 @@ class X11Frame : public IPlatformFrame {
   // Paints done since the window opened (one per invalid rectangle).
   uint64_t paintCount() const { return paints_; }
   bool usesSharedMemory() const { return shared_.shmaddr != nullptr; }
+  // Whether the server may still be reading the last paint's pixels.
+  bool isPutOutstanding() const { return putSerial_ != 0; }
 
  private:
   void handle(XEvent& event);
@@ -78,7 +82,11 @@ class X11Frame : public IPlatformFrame {
   void updateViewable();
   // Whether the back buffer's pixels can go to the window as they are.
   bool canPutDirectly(int depth) const;
-  void putBackBuffer(const CRect& r);
+  // `last`: the server says when it has read the shared pixels.
+  void putBackBuffer(const CRect& r, bool last);
+  // Takes the server's word that it has read the last put's pixels if it
+  // is on the connection already; never waits for it.
+  bool putDone();
   // Shared memory of `bytes` attached to the server; false (and not tried
   // again) where the server cannot take it.
   bool attachSharedMemory(size_t bytes);
@@ -103,6 +111,11 @@ class X11Frame : public IPlatformFrame {
   // The back buffer's pixels when they are shared with the server.
   XShmSegmentInfo shared_{};
   bool sharedMemoryAllowed_ = true;
+  // The event type of the server's word that it has read a put.
+  int putCompletion_ = 0;
+  // The request number of the put the server has not yet said it has read
+  // (0: none).
+  unsigned long putSerial_ = 0;
   CairoSurface windowSurface_;
   bool destroyed_ = false;
   bool viewable_ = false;

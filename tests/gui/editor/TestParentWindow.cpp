@@ -79,6 +79,8 @@ bool TestParentWindow::capture(int* width, int* height, std::vector<uint8_t>* rg
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include "platform/X11WindowImage.h"
+
 struct TestParentWindow::Native {
   Display* display = nullptr;
   Window window = 0;
@@ -150,8 +152,8 @@ bool TestParentWindow::capture(int* width, int* height, std::vector<uint8_t>* rg
   int w = 0;
   int h = 0;
   if (!size(&w, &h)) return false;
-  XImage* image = XGetImage(native_->display, native_->window, 0, 0, static_cast<unsigned>(w),
-                            static_cast<unsigned>(h), AllPlanes, ZPixmap);
+  XImage* image = settledWindowImage(native_->display, native_->window, 0, 0,
+                                     static_cast<unsigned>(w), static_cast<unsigned>(h));
   if (image == nullptr) return false;
   rgba->resize(static_cast<size_t>(w) * h * 4);
   for (int y = 0; y < h; ++y) {

@@ -27,6 +27,7 @@
 #include "gui/toolkit/CMessageWindow.h"
 #include "platform/AudioEffectX.h"
 #include "platform/Registry.h"
+#include "platform/X11WindowImage.h"
 #include "tools/host/EditorWindow.h"
 
 namespace {
@@ -93,8 +94,8 @@ class MessageWindowTest : public ::testing::Test {
     XWindowAttributes a;
     XGetWindowAttributes(display_, w, &a);
     vsthost::Screenshot shot;
-    XImage* image = XGetImage(display_, w, 0, 0, static_cast<unsigned>(a.width),
-                              static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
+    XImage* image = settledWindowImage(display_, w, 0, 0, static_cast<unsigned>(a.width),
+                                       static_cast<unsigned>(a.height));
     if (image == nullptr) return shot;
     shot.width = a.width;
     shot.height = a.height;
