@@ -132,8 +132,11 @@ BENCHMARK(BM_EditorIdleFrame)
 // a 60th of a second of programme moves both needles, the host idles the
 // editor, and the frame paints only what became invalid into its buffer and
 // window. The user-interface thread's CPU time is the cost; the wall time
-// also holds the X server taking the pixels. At a scale above 1 an editor at
-// 1 runs in turn with it, so the ratio is measured under the same load.
+// is how long the idle keeps the host's thread, which no longer waits for
+// the X server to take the pixels. Frames come as far apart as a host's at
+// 60 Hz would, long enough for the server to have read the last paint: that
+// wait is not timed. At a scale above 1 an editor at 1 runs in turn with it,
+// so the ratio is measured under the same load.
 class NeedleFrames {
  public:
   // Around the middle of each meter's scale (the VU reads 0 VU at a sine of about 0.18).
@@ -151,6 +154,7 @@ class NeedleFrames {
   bool next() {
     float** b = signal_.next();
     editor_.effect->processReplacing(b, b, 44100 / 60);
+    if (x11_ != nullptr && x11_->isPutOutstanding()) XSync(x11_->getDisplay(), False);
     const uint64_t before = x11_ != nullptr ? x11_->paintCount() : 0;
     const double cpu0 = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     const auto t0 = std::chrono::steady_clock::now();

@@ -15,8 +15,8 @@
 #include <thread>
 
 // The image as XGetImage gives it (XDestroyImage it), or null.
-inline XImage* settledWindowImage(Display* display, Window window, int x, int y,
-                                  unsigned width, unsigned height) {
+inline XImage* settledWindowImage(Display* display, Window window, int x, int y, unsigned width,
+                                  unsigned height) {
   // About a second at most: a window that keeps changing is read as it is.
   constexpr int kMaxReads = 100;
   constexpr auto kApart = std::chrono::milliseconds(5);
@@ -27,9 +27,9 @@ inline XImage* settledWindowImage(Display* display, Window window, int x, int y,
     if (next == nullptr) break;
     const bool same =
         next->bytes_per_line == last->bytes_per_line && next->height == last->height &&
-        std::memcmp(next->data, last->data,
-                    static_cast<size_t>(next->bytes_per_line) * static_cast<size_t>(next->height)) ==
-            0;
+        std::memcmp(
+            next->data, last->data,
+            static_cast<size_t>(next->bytes_per_line) * static_cast<size_t>(next->height)) == 0;
     XDestroyImage(last);
     last = next;
     if (same) break;

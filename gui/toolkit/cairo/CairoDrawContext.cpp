@@ -89,6 +89,12 @@ void CairoDrawContext::deviceBitmap(IPlatformBitmap* bitmap, const CRect& rect,
                                     const CPoint& offset, float alpha) {
   auto* image = dynamic_cast<CairoBitmap*>(bitmap);
   if (image == nullptr) return;
+  // Wholly outside the clip (a meter's lamp while only its needle moved):
+  // cairo would still set up a pass that draws nothing.
+  const CRect& clip = getDeviceClip();
+  if (rect.right <= clip.left || rect.left >= clip.right || rect.bottom <= clip.top ||
+      rect.top >= clip.bottom)
+    return;
   cairo_save(cr_.get());
   cairo_new_path(cr_.get());
   cairo_rectangle(cr_.get(), rect.left, rect.top, rect.getWidth(), rect.getHeight());
