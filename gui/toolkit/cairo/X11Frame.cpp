@@ -228,8 +228,10 @@ void X11Frame::processEvents() {
   while (!destroyed_ && XPending(display_.get()) > 0) {
     XEvent event;
     XNextEvent(display_.get(), &event);
-    // The input method sees every event first (compose sequences, dead keys).
-    if (inputContext_ != nullptr && XFilterEvent(&event, None)) continue;
+    // The input method sees every event first (compose sequences, dead keys),
+    // except the server's word on our puts.
+    if (inputContext_ != nullptr && event.type != putCompletion_ && XFilterEvent(&event, None))
+      continue;
     handle(event);
   }
 }
