@@ -25,7 +25,7 @@ class EditorModel {
   virtual const char* stripLabel() const = 0;
   virtual void setStripLabel(const char* text) = 0;
 
-  // Seconds on the platform's steady clock (platform/MonotonicClock.h).
+  // Seconds on the platform's tick count (platform/MonotonicClock.h).
   virtual double lastBlockTime() const = 0;
   virtual double lastBlockDuration() const = 0;
   virtual double outputLatencySeconds() const = 0;

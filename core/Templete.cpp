@@ -612,7 +612,8 @@ void Templete::processReplacing(float** inputs, float** outputs, int32_t frames)
     passThrough(inputs, outputs, frames);
     return;
   }
-  if (filterPending_.exchange(false)) syncFilterFromMirrors();
+  // Read first: the exchange is a locked operation, and mostly nothing is pending.
+  if (filterPending_.load() && filterPending_.exchange(false)) syncFilterFromMirrors();
   const bool stereo =
       inputs[1] != nullptr && inputs[1] != inputs[0] && inputPair_.load() && pinConnected(1, false);
   if (stereo)

@@ -82,7 +82,7 @@ class Templete : public CPresetSystemEffect, public MeterOwner, public EditorMod
   float currentTrimGain() const { return trimGain_.load(); }
   bool inputPairInUse() const { return inputPair_.load(); }
   bool outputPairInUse() const { return outputPair_.load(); }
-  // Seconds on the platform clock (platform/MonotonicClock.h).
+  // Seconds on the platform's tick count (platform/MonotonicClock.h).
   double lastBlockTime() const override { return blockTime_.load(); }
   double lastBlockDuration() const override { return blockDuration_.load(); }
   double outputLatencySeconds() const override { return outputLatency_.load(); }

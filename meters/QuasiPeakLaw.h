@@ -118,9 +118,9 @@ struct QuasiPeakLaw {
         k{c},
         inverseReference(_mm_set1_pd(inverseReferenceGain)),
         levelGroup(laws.level.get(c.keepRelease, c.release, inverseReferenceGain)),
-        below(_mm_set1_pd(c.keepRelease * c.keepRelease * c.keepRelease * (1.0 - 1e-14) /
-                          inverseReferenceGain)),
-        above(_mm_set1_pd(1.0 + 1e-14)),
+        rise(_mm_set1_pd(inverseReferenceGain /
+                         (c.keepRelease * c.keepRelease * c.keepRelease * (1.0 - 1e-14)))),
+        under(_mm_set1_pd(1.0 - 1e-14)),
         lastHeldInGroup(_mm_sub_epi32(k.lastHeld, _mm_set1_epi32(3))),
         four(_mm_set1_epi32(4)),
         lastLevel(_mm_loadu_pd(carry.lastLevel)),
@@ -243,8 +243,8 @@ struct QuasiPeakLaw {
     // maxpd drops a NaN sample here; the group's law then gives the NaN
     // level the per-sample law gives, and the hold and count it leaves.
     const __m128d top = _mm_max_pd(_mm_max_pd(a0, a1), _mm_max_pd(a2, a3));
-    const __m128d fits = _mm_and_pd(_mm_cmple_pd(top, _mm_mul_pd(s.q.level, below)),
-                                    _mm_cmple_pd(_mm_mul_pd(s.q.level, above), s.q.hold));
+    const __m128d fits = _mm_and_pd(_mm_cmple_pd(_mm_mul_pd(top, rise), s.q.level),
+                                    _mm_cmple_pd(s.q.level, _mm_mul_pd(s.q.hold, under)));
     const __m128i expiring = _mm_cmpgt_epi32(s.q.counter, lastHeldInGroup);
     if (__builtin_expect(_mm_movemask_pd(fits) == 3 && _mm_movemask_epi8(expiring) == 0, 1)) {
       levelGroup.run<O>(s.q.level, s.lastLevel, levelGroup.inputs<O>(a0, a1, a2, a3));
@@ -271,8 +271,8 @@ struct QuasiPeakLaw {
     }
     const __m256d top4 = _mm256_max_pd(a01, a23);
     const __m128d top = _mm_max_pd(_mm256_castpd256_pd128(top4), _mm256_extractf128_pd(top4, 1));
-    const __m128d fits = _mm_and_pd(_mm_cmple_pd(top, _mm_mul_pd(s.q.level, below)),
-                                    _mm_cmple_pd(_mm_mul_pd(s.q.level, above), s.q.hold));
+    const __m128d fits = _mm_and_pd(_mm_cmple_pd(_mm_mul_pd(top, rise), s.q.level),
+                                    _mm_cmple_pd(s.q.level, _mm_mul_pd(s.q.hold, under)));
     const __m128i expiring = _mm_cmpgt_epi32(s.q.counter, lastHeldInGroup);
     if (__builtin_expect(_mm_movemask_pd(fits) == 3 && _mm_movemask_epi8(expiring) == 0, 1)) {
       levelGroup.run<O>(s.q.level, s.lastLevel, levelGroup.inputsWide(a01, a23));
@@ -311,11 +311,23 @@ struct QuasiPeakLaw {
     __m256d largest01 = _mm256_set1_pd(-1.0 / 0.0), largest23 = largest01;
     Run s{q, lastLevel, meanSquare, lastMeanSquare};
     int32_t j = 0;
-    for (; j + 4 <= n; j += 4) {
+    // Two groups a turn: each group's start becomes the next one's "last",
+    // and with two in a turn that hand-over needs no register copies.
+    for (; j + 8 <= n; j += 8) {
+      __m256d a01, a23, b01, b23;
+      rectifyFour<kMidSide, kCopy>(left, right, j, midScale, chunk.seen, largest01, largest23,
+                                   outLeft, outRight, a01, a23);
+      groupWide<kMeanSquare>(s, a01, a23);
+      rectifyFour<kMidSide, kCopy>(left, right, j + 4, midScale, chunk.seen, largest01, largest23,
+                                   outLeft, outRight, b01, b23);
+      groupWide<kMeanSquare>(s, b01, b23);
+    }
+    if (j + 4 <= n) {
       __m256d a01, a23;
       rectifyFour<kMidSide, kCopy>(left, right, j, midScale, chunk.seen, largest01, largest23,
                                    outLeft, outRight, a01, a23);
       groupWide<kMeanSquare>(s, a01, a23);
+      j += 4;
     }
     const __m256d all = _mm256_max_pd(largest01, largest23);
     chunk.largest = _mm_max_pd(_mm256_extractf128_pd(all, 1), _mm256_castpd256_pd128(all));
@@ -493,9 +505,10 @@ struct QuasiPeakLaw {
   const quasipeak::FourStep levelGroup;
   // Set by addMeanSquare, and read only after it.
   quasipeak::FourStep msGroup;
-  // A group fits while its largest sample is at most the level times below
-  // and the level times above at most the hold.
-  const __m128d below, above;
+  // A group fits while its largest sample times rise is at most the level
+  // and the level at most the hold times under. The level is compared as it
+  // is, so that a group that does not fit is known one multiply sooner.
+  const __m128d rise, under;
   const __m128i lastHeldInGroup, four;
   __m128d lastLevel, lastMeanSquare;
   __m128d meanSquare = _mm_setzero_pd();
