@@ -9,7 +9,7 @@ EditorSession::EditorSession(PluginInstance& plugin) : plugin_(plugin) {}
 
 EditorSession::~EditorSession() { close(); }
 
-bool EditorSession::open(std::string* error) {
+bool EditorSession::open(std::string* error, bool editor) {
   vst::AEffect* effect = plugin_.effect();
   if (effect == nullptr || !(effect->flags & vst::effFlagsHasEditor)) {
     if (error) *error = "the plug-in has no editor";
@@ -24,6 +24,11 @@ bool EditorSession::open(std::string* error) {
   if (!window_.create(rect->right - rect->left, rect->bottom - rect->top, "vsthost editor", error))
     return false;
   sizesSeen_ = plugin_.windowSizes().size();
+  if (!editor) {
+    windowOnly_ = true;
+    idleFor(50);
+    return true;
+  }
   if (plugin_.dispatch(vst::effEditOpen, 0, 0, window_.parentHandle()) == 0) {
     window_.destroy();
     if (error) *error = "the editor refused to open (effEditOpen)";
@@ -41,9 +46,10 @@ bool EditorSession::open(std::string* error) {
 }
 
 void EditorSession::close() {
-  if (!open_) return;
-  plugin_.dispatch(vst::effEditClose);
+  if (!open_ && !windowOnly_) return;
+  if (open_) plugin_.dispatch(vst::effEditClose);
   open_ = false;
+  windowOnly_ = false;
   window_.destroy();
 }
 
