@@ -349,6 +349,7 @@ int EditorCommand::run(const std::vector<std::string>& args, std::ostream& out, 
   for (const auto& e : plugin.automation()) out << "automate " << e.index << " " << e.value << "\n";
   for (const auto& s : plugin.windowSizes()) out << "size " << s.width << "x" << s.height << "\n";
   out << "idle calls " << session.idleCalls() << "\n";
+  out << "idle passes " << session.idlePasses() << "\n";
   return HostTool::kOk;
 }
 

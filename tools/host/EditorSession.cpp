@@ -1,9 +1,12 @@
 #include "tools/host/EditorSession.h"
 
 #include <chrono>
-#include <thread>
+
+#include "tools/host/RealtimePlayer.h"
 
 namespace vsthost {
+
+using Clock = std::chrono::steady_clock;
 
 EditorSession::EditorSession(PluginInstance& plugin) : plugin_(plugin) {}
 
@@ -54,7 +57,10 @@ void EditorSession::close() {
 }
 
 void EditorSession::idleOnce() {
+  // Once per idle, before it: input that came in since the last one reaches
+  // the editor, which draws what it did in this same idle.
   window_.pumpEvents();
+  ++idlePasses_;
   if (open_) {
     plugin_.dispatch(vst::effEditIdle);
     ++idleCalls_;
@@ -65,7 +71,6 @@ void EditorSession::idleOnce() {
     sizesSeen_ = sizes.size();
     window_.resize(sizes.back().width, sizes.back().height);
   }
-  window_.pumpEvents();
 }
 
 void EditorSession::setIdleRate(double hz) {
@@ -73,7 +78,6 @@ void EditorSession::setIdleRate(double hz) {
 }
 
 void EditorSession::idleFor(int ms) {
-  using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
   const auto end = start + std::chrono::milliseconds(ms);
   const auto interval =
@@ -85,7 +89,7 @@ void EditorSession::idleFor(int ms) {
     // A slow idle does not make the next ones come in a burst.
     const auto now = Clock::now();
     if (next < now) next = now;
-    std::this_thread::sleep_until(next);
+    sleepUntil(next);
   } while (Clock::now() < end);
 }
 

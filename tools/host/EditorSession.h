@@ -34,7 +34,8 @@ class EditorSession {
   void idleFor(int ms);
   // Idles per second from now on; kIdleIntervalMs until set.
   void setIdleRate(double hz);
-  size_t idleCalls() const { return idleCalls_; }
+  size_t idleCalls() const { return idleCalls_; }    // effEditIdle
+  size_t idlePasses() const { return idlePasses_; }  // the loop's, with or without an editor
 
   void moveTo(int32_t x, int32_t y);
   // `modifiers` (EditorWindow::Modifier bits) are held from before the press
@@ -61,6 +62,7 @@ class EditorSession {
   bool open_ = false;
   bool windowOnly_ = false;
   size_t idleCalls_ = 0;
+  size_t idlePasses_ = 0;
   size_t sizesSeen_ = 0;
   double idleInterval_ = kIdleIntervalMs / 1000.0;  // seconds
 };

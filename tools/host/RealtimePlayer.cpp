@@ -90,7 +90,7 @@ void RealtimePlayer::run() {
       late_.fetch_add(1, std::memory_order_relaxed);
       deadline = now;
     }
-    std::this_thread::sleep_until(deadline);
+    sleepUntil(deadline);
   }
 }
 
@@ -162,6 +162,18 @@ double processCpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
   };
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+#endif
+}
+
+void sleepUntil(std::chrono::steady_clock::time_point deadline) {
+#ifdef _WIN32
+  const auto left = deadline - std::chrono::steady_clock::now();
+  if (left <= std::chrono::steady_clock::duration::zero()) return;
+  // Whole milliseconds, rounded up: no wake-up before the deadline, and the
+  // callers count their next deadline from this one, not from the wake-up.
+  Sleep(static_cast<DWORD>(std::chrono::ceil<std::chrono::milliseconds>(left).count()));
+#else
+  std::this_thread::sleep_until(deadline);
 #endif
 }
 

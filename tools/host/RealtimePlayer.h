@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <future>
 #include <thread>
@@ -78,5 +79,10 @@ class RealtimePlayer {
 
 // CPU time this process has used, all threads, in seconds.
 double processCpuSeconds();
+
+// The host's threads wait with this between blocks and between idles. The
+// C++ library's sleep under mingw waits on an event object, which under
+// Wine is a request to the wine server each time; a plain Sleep is not.
+void sleepUntil(std::chrono::steady_clock::time_point deadline);
 
 }  // namespace vsthost

@@ -375,6 +375,7 @@ TEST_F(EditorPlugin, WindowWithoutEditorIsMadeAndIdledButHoldsNothing) {
   session_->idleFor(50);
   EXPECT_FALSE(session_->isOpen());
   EXPECT_EQ(0u, session_->idleCalls()) << "no editor, no effEditIdle";
+  EXPECT_GT(session_->idlePasses(), 1u) << "the window is idled all the same";
   EXPECT_EQ(0u, session_->window().childWindow());
   int w = 0;
   int h = 0;
