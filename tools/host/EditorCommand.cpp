@@ -86,7 +86,9 @@ const char* EditorCommand::usage() {
          "runs the actions in order; then prints the automation the plug-in reported.\n"
          "  --idle MS                 idle for MS milliseconds\n"
          "  --measure MS              idle for MS milliseconds and print the CPU share of\n"
-         "                            one core this process used meanwhile\n"
+         "                            one core this process used meanwhile, and that of\n"
+         "                            the thread that idles the window and of the audio\n"
+         "                            thread (- when it does not play)\n"
          "  --hide, --show            take the host window off screen and back\n"
          "  --click X,Y               left click at window coordinates\n"
          "  --right-click X,Y\n"
@@ -118,7 +120,9 @@ const char* EditorCommand::usage() {
          "                            the process command's --generate)\n"
          "  --play-file FILE.wav      the same with a file, at the rate given by --rate\n"
          "  --no-editor               open no editor: the actions --idle and --measure\n"
-         "                            only wait (what the audio alone costs)\n";
+         "                            only wait (what the audio alone costs)\n"
+         "  --no-open                 show the window and idle it, but open no editor in\n"
+         "                            it (what the host's own window and loop cost)\n";
 }
 
 int EditorCommand::run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -142,6 +146,7 @@ int EditorCommand::run(const std::vector<std::string>& args, std::ostream& out, 
   std::string play;
   std::string playFile;
   bool withEditor = true;
+  bool openEditor = true;
   auto badSetting = [&](const std::string& name, const std::string& value) {
     err << "vsthost: bad " << name << " \"" << value << "\"\n\n" << usage();
     return HostTool::kUsage;
@@ -152,6 +157,8 @@ int EditorCommand::run(const std::vector<std::string>& args, std::ostream& out, 
         a == "--rate" || a == "--output-latency" || a == "--block" || a == "--idle-hz";
     if (a == "--no-editor") {
       withEditor = false;
+    } else if (a == "--no-open") {
+      openEditor = false;
     } else if (numeric && i + 1 < args.size()) {
       double n = 0.0;
       if (!number(args[i + 1], &n) || n < 0.0 || (a == "--rate" && n < 1.0) ||
@@ -171,6 +178,7 @@ int EditorCommand::run(const std::vector<std::string>& args, std::ostream& out, 
     }
   }
   if (!play.empty() && !playFile.empty()) return badSetting("--play-file", "with --play");
+  if (!withEditor && !openEditor) return badSetting("--no-open", "with --no-editor");
   AudioBuffer source;
   if (!play.empty()) {
     SignalGenerator generator;
@@ -202,10 +210,12 @@ int EditorCommand::run(const std::vector<std::string>& args, std::ostream& out, 
   EditorSession session(plugin);
   if (idleHz > 0.0) session.setIdleRate(idleHz);
   if (hostScale > 0.0) sendScaleFactor(plugin, hostScale);
-  if (withEditor && !session.open(&error)) {
+  if (withEditor && !session.open(&error, openEditor)) {
     err << "vsthost: " << error << "\n";
     return HostTool::kRefused;
   }
+  // This thread idles the window; its CPU time is told apart from the audio's.
+  const ThreadCpuClock guiClock = ThreadCpuClock::ofThisThread();
   // Without an editor the host only waits while the audio plays.
   auto idleFor = [&](int ms) {
     if (withEditor)
@@ -227,15 +237,24 @@ int EditorCommand::run(const std::vector<std::string>& args, std::ostream& out, 
       ok = numbers(value, 1, v) && v[0] >= 0;
       const auto wallStart = std::chrono::steady_clock::now();
       const double cpuStart = processCpuSeconds();
+      const double guiStart = guiClock.seconds();
+      const double audioStart = player.cpuSeconds();
       if (ok) idleFor(v[0]);
       if (ok && a == "--measure") {
         const double cpu = processCpuSeconds() - cpuStart;
+        const double gui = guiClock.seconds() - guiStart;
+        const double audioEnd = player.cpuSeconds();
         const double wall =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-        char line[96];
-        std::snprintf(line, sizeof line, "measure %.0f ms cpu %.2f %%\n", wall * 1000.0,
-                      wall > 0.0 ? 100.0 * cpu / wall : 0.0);
-        out << line << std::flush;
+        auto share = [wall](double seconds) {
+          char text[24];
+          std::snprintf(text, sizeof text, "%.2f %%", wall > 0.0 ? 100.0 * seconds / wall : 0.0);
+          return std::string(text);
+        };
+        out << "measure " << std::lround(wall * 1000.0) << " ms cpu " << share(cpu) << " gui "
+            << (guiStart < 0.0 ? "-" : share(gui)) << " audio "
+            << (audioStart < 0.0 || audioEnd < 0.0 ? "-" : share(audioEnd - audioStart)) << "\n"
+            << std::flush;
       }
     } else if (!withEditor) {
       ok = false;
@@ -266,7 +285,7 @@ int EditorCommand::run(const std::vector<std::string>& args, std::ostream& out, 
       ok = session.pressKey(value);
     } else if (a == "--reopen") {
       session.close();
-      if (!session.open(&error)) {
+      if (!session.open(&error, openEditor)) {
         err << "vsthost: " << error << "\n";
         return HostTool::kRefused;
       }
@@ -330,6 +349,7 @@ int EditorCommand::run(const std::vector<std::string>& args, std::ostream& out, 
   for (const auto& e : plugin.automation()) out << "automate " << e.index << " " << e.value << "\n";
   for (const auto& s : plugin.windowSizes()) out << "size " << s.width << "x" << s.height << "\n";
   out << "idle calls " << session.idleCalls() << "\n";
+  out << "idle passes " << session.idlePasses() << "\n";
   return HostTool::kOk;
 }
 

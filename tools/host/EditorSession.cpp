@@ -1,15 +1,18 @@
 #include "tools/host/EditorSession.h"
 
 #include <chrono>
-#include <thread>
+
+#include "tools/host/RealtimePlayer.h"
 
 namespace vsthost {
+
+using Clock = std::chrono::steady_clock;
 
 EditorSession::EditorSession(PluginInstance& plugin) : plugin_(plugin) {}
 
 EditorSession::~EditorSession() { close(); }
 
-bool EditorSession::open(std::string* error) {
+bool EditorSession::open(std::string* error, bool editor) {
   vst::AEffect* effect = plugin_.effect();
   if (effect == nullptr || !(effect->flags & vst::effFlagsHasEditor)) {
     if (error) *error = "the plug-in has no editor";
@@ -24,6 +27,11 @@ bool EditorSession::open(std::string* error) {
   if (!window_.create(rect->right - rect->left, rect->bottom - rect->top, "vsthost editor", error))
     return false;
   sizesSeen_ = plugin_.windowSizes().size();
+  if (!editor) {
+    windowOnly_ = true;
+    idleFor(50);
+    return true;
+  }
   if (plugin_.dispatch(vst::effEditOpen, 0, 0, window_.parentHandle()) == 0) {
     window_.destroy();
     if (error) *error = "the editor refused to open (effEditOpen)";
@@ -41,14 +49,18 @@ bool EditorSession::open(std::string* error) {
 }
 
 void EditorSession::close() {
-  if (!open_) return;
-  plugin_.dispatch(vst::effEditClose);
+  if (!open_ && !windowOnly_) return;
+  if (open_) plugin_.dispatch(vst::effEditClose);
   open_ = false;
+  windowOnly_ = false;
   window_.destroy();
 }
 
 void EditorSession::idleOnce() {
+  // Once per idle, before it: input that came in since the last one reaches
+  // the editor, which draws what it did in this same idle.
   window_.pumpEvents();
+  ++idlePasses_;
   if (open_) {
     plugin_.dispatch(vst::effEditIdle);
     ++idleCalls_;
@@ -59,7 +71,6 @@ void EditorSession::idleOnce() {
     sizesSeen_ = sizes.size();
     window_.resize(sizes.back().width, sizes.back().height);
   }
-  window_.pumpEvents();
 }
 
 void EditorSession::setIdleRate(double hz) {
@@ -67,7 +78,6 @@ void EditorSession::setIdleRate(double hz) {
 }
 
 void EditorSession::idleFor(int ms) {
-  using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
   const auto end = start + std::chrono::milliseconds(ms);
   const auto interval =
@@ -79,7 +89,7 @@ void EditorSession::idleFor(int ms) {
     // A slow idle does not make the next ones come in a burst.
     const auto now = Clock::now();
     if (next < now) next = now;
-    std::this_thread::sleep_until(next);
+    sleepUntil(next);
   } while (Clock::now() < end);
 }
 

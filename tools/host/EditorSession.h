@@ -22,7 +22,9 @@ class EditorSession {
 
   // effEditGetRect, a window of that size, effEditOpen. False with `error`
   // when the plug-in has no editor, gives no size, or refuses to open.
-  bool open(std::string* error);
+  // Without `editor` the window is made and idled all the same, with no
+  // editor in it: what the host's own loop costs.
+  bool open(std::string* error, bool editor = true);
   // effEditClose, then the window goes.
   void close();
   bool isOpen() const { return open_; }
@@ -32,7 +34,8 @@ class EditorSession {
   void idleFor(int ms);
   // Idles per second from now on; kIdleIntervalMs until set.
   void setIdleRate(double hz);
-  size_t idleCalls() const { return idleCalls_; }
+  size_t idleCalls() const { return idleCalls_; }    // effEditIdle
+  size_t idlePasses() const { return idlePasses_; }  // the loop's, with or without an editor
 
   void moveTo(int32_t x, int32_t y);
   // `modifiers` (EditorWindow::Modifier bits) are held from before the press
@@ -57,7 +60,9 @@ class EditorSession {
   PluginInstance& plugin_;
   EditorWindow window_;
   bool open_ = false;
+  bool windowOnly_ = false;
   size_t idleCalls_ = 0;
+  size_t idlePasses_ = 0;
   size_t sizesSeen_ = 0;
   double idleInterval_ = kIdleIntervalMs / 1000.0;  // seconds
 };

@@ -7,7 +7,9 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <pthread.h>
 #include <sys/resource.h>
+#include <time.h>
 #endif
 
 namespace vsthost {
@@ -22,7 +24,14 @@ bool RealtimePlayer::start() {
       plugin_.effect() == nullptr)
     return false;
   stop_.store(false);
-  thread_ = std::thread([this] { run(); });
+  // The clock is handed over before start returns: no reader races its making.
+  std::promise<ThreadCpuClock> clock;
+  std::future<ThreadCpuClock> made = clock.get_future();
+  thread_ = std::thread([this, &clock] {
+    clock.set_value(ThreadCpuClock::ofThisThread());
+    run();
+  });
+  clock_ = made.get();
   return true;
 }
 
@@ -81,8 +90,60 @@ void RealtimePlayer::run() {
       late_.fetch_add(1, std::memory_order_relaxed);
       deadline = now;
     }
-    std::this_thread::sleep_until(deadline);
+    sleepUntil(deadline);
   }
+}
+
+ThreadCpuClock ThreadCpuClock::ofThisThread() {
+  ThreadCpuClock c;
+#ifdef _WIN32
+  HANDLE self = nullptr;
+  c.valid_ = DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &self,
+                             THREAD_QUERY_LIMITED_INFORMATION, FALSE, 0) != 0;
+  c.thread_ = self;
+#else
+  clockid_t id{};
+  c.valid_ = pthread_getcpuclockid(pthread_self(), &id) == 0;
+  c.clock_ = static_cast<int>(id);
+#endif
+  return c;
+}
+
+ThreadCpuClock::~ThreadCpuClock() {
+#ifdef _WIN32
+  if (valid_) CloseHandle(static_cast<HANDLE>(thread_));
+#endif
+}
+
+ThreadCpuClock::ThreadCpuClock(ThreadCpuClock&& other) noexcept { *this = std::move(other); }
+
+ThreadCpuClock& ThreadCpuClock::operator=(ThreadCpuClock&& other) noexcept {
+  if (this != &other) {
+#ifdef _WIN32
+    if (valid_) CloseHandle(static_cast<HANDLE>(thread_));
+#endif
+    thread_ = other.thread_;
+    clock_ = other.clock_;
+    valid_ = other.valid_;
+    other.valid_ = false;
+  }
+  return *this;
+}
+
+double ThreadCpuClock::seconds() const {
+  if (!valid_) return -1.0;
+#ifdef _WIN32
+  FILETIME created, exited, kernel, user;
+  if (!GetThreadTimes(static_cast<HANDLE>(thread_), &created, &exited, &kernel, &user)) return -1.0;
+  auto ticks = [](const FILETIME& t) {
+    return (static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+  };
+  return static_cast<double>(ticks(kernel) + ticks(user)) * 1e-7;
+#else
+  timespec t{};
+  if (clock_gettime(static_cast<clockid_t>(clock_), &t) != 0) return -1.0;
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+#endif
 }
 
 double processCpuSeconds() {
@@ -101,6 +162,18 @@ double processCpuSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
   };
   return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+#endif
+}
+
+void sleepUntil(std::chrono::steady_clock::time_point deadline) {
+#ifdef _WIN32
+  const auto left = deadline - std::chrono::steady_clock::now();
+  if (left <= std::chrono::steady_clock::duration::zero()) return;
+  // Whole milliseconds, rounded up: no wake-up before the deadline, and the
+  // callers count their next deadline from this one, not from the wake-up.
+  Sleep(static_cast<DWORD>(std::chrono::ceil<std::chrono::milliseconds>(left).count()));
+#else
+  std::this_thread::sleep_until(deadline);
 #endif
 }
 

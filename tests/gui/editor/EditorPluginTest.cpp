@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #if defined(__GLIBC__)
@@ -356,6 +357,7 @@ TEST_F(EditorPlugin, PlayingAndIdleOptionsAreChecked) {
       {{"--play", "square:1000:-6:1"}, "bad --play"},
       {{"--play", "sine:1000:-6:1", "--play-file", "x.wav"}, "bad --play-file"},
       {{"--no-editor", "--click", "1,1"}, "bad editor action"},
+      {{"--no-editor", "--no-open"}, "bad --no-open"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args{MORVANE_PLUGIN_PATH};
@@ -363,6 +365,82 @@ TEST_F(EditorPlugin, PlayingAndIdleOptionsAreChecked) {
     std::string out;
     EXPECT_EQ(vsthost::HostTool::kUsage, runEditor(args, &out)) << c.complaint;
     EXPECT_NE(std::string::npos, out.find(c.complaint)) << out;
+  }
+}
+
+TEST_F(EditorPlugin, WindowWithoutEditorIsMadeAndIdledButHoldsNothing) {
+  session_ = std::make_unique<EditorSession>(*plugin_);
+  std::string error;
+  ASSERT_TRUE(session_->open(&error, false)) << error;
+  session_->idleFor(50);
+  EXPECT_FALSE(session_->isOpen());
+  EXPECT_EQ(0u, session_->idleCalls()) << "no editor, no effEditIdle";
+  EXPECT_GT(session_->idlePasses(), 1u) << "the window is idled all the same";
+  EXPECT_EQ(0u, session_->window().childWindow());
+  int w = 0;
+  int h = 0;
+  ASSERT_TRUE(session_->window().querySize(&w, &h));
+  EXPECT_EQ(586, w);
+  EXPECT_EQ(195, h);
+  // The same session then holds the editor as usual.
+  session_->close();
+  ASSERT_TRUE(session_->open(&error)) << error;
+  EXPECT_NE(0u, session_->window().childWindow());
+  EXPECT_GT(session_->idleCalls(), 0u);
+}
+
+// "measure N ms cpu P % gui G % audio A %": P, G and A, -1 for "-".
+bool readMeasure(const std::string& out, double* process, double* gui, double* audio) {
+  const size_t at = out.find("measure ");
+  if (at == std::string::npos) return false;
+  std::istringstream line(out.substr(at, out.find('\n', at) - at));
+  std::vector<std::string> words{std::istream_iterator<std::string>(line),
+                                 std::istream_iterator<std::string>()};
+  const std::pair<const char*, double*> fields[] = {
+      {"cpu", process}, {"gui", gui}, {"audio", audio}};
+  for (const auto& f : fields) {
+    const auto it = std::find(words.begin(), words.end(), f.first);
+    if (it == words.end() || it + 1 == words.end()) return false;
+    if (it[1] == "-") {
+      *f.second = -1.0;
+      continue;
+    }
+    size_t used = 0;
+    *f.second = std::stod(it[1], &used);
+    if (used != it[1].size() || it + 2 == words.end() || it[2] != "%") return false;
+  }
+  return true;
+}
+
+TEST_F(EditorPlugin, MeasureTellsTheWindowsThreadAndTheAudioThreadApart) {
+  struct Case {
+    std::vector<std::string> args;
+    bool plays;
+  };
+  const Case cases[] = {
+      {{"--play", "sine:1000:-18:1"}, true},
+      {{"--no-open", "--play", "sine:1000:-18:1"}, true},
+      {{"--no-editor", "--play", "sine:1000:-18:1"}, true},
+      {{}, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args{MORVANE_PLUGIN_PATH};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    args.insert(args.end(), {"--measure", "500"});
+    std::string out;
+    ASSERT_EQ(0, runEditor(args, &out)) << out;
+    double process = 0.0;
+    double gui = 0.0;
+    double audio = 0.0;
+    ASSERT_TRUE(readMeasure(out, &process, &gui, &audio)) << out;
+    EXPECT_GE(gui, 0.0) << out;
+    if (c.plays)
+      EXPECT_GE(audio, 0.0) << out;
+    else
+      EXPECT_EQ(-1.0, audio) << out;
+    // Two threads of the process cannot have used more than all of it; the
+    // slack is a clock tick of each clock (10 ms of 500 under Wine).
+    EXPECT_LE(gui + std::max(audio, 0.0), process + 4.0) << out;
   }
 }
 
