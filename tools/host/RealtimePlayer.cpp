@@ -94,6 +94,16 @@ void RealtimePlayer::run() {
   }
 }
 
+#ifdef _WIN32
+namespace {
+// A span of CPU time as Windows counts it, in 100 ns units.
+double fileTimeSeconds(const FILETIME& t) {
+  return static_cast<double>((static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime) *
+         1e-7;
+}
+}  // namespace
+#endif
+
 ThreadCpuClock ThreadCpuClock::ofThisThread() {
   ThreadCpuClock c;
 #ifdef _WIN32
@@ -135,10 +145,7 @@ double ThreadCpuClock::seconds() const {
 #ifdef _WIN32
   FILETIME created, exited, kernel, user;
   if (!GetThreadTimes(static_cast<HANDLE>(thread_), &created, &exited, &kernel, &user)) return -1.0;
-  auto ticks = [](const FILETIME& t) {
-    return (static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
-  };
-  return static_cast<double>(ticks(kernel) + ticks(user)) * 1e-7;
+  return fileTimeSeconds(kernel) + fileTimeSeconds(user);
 #else
   timespec t{};
   if (clock_gettime(static_cast<clockid_t>(clock_), &t) != 0) return -1.0;
@@ -150,11 +157,7 @@ double processCpuSeconds() {
 #ifdef _WIN32
   FILETIME created, exited, kernel, user;
   if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return 0.0;
-  auto seconds = [](const FILETIME& t) {
-    const uint64_t ticks = (static_cast<uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
-    return static_cast<double>(ticks) * 1e-7;
-  };
-  return seconds(kernel) + seconds(user);
+  return fileTimeSeconds(kernel) + fileTimeSeconds(user);
 #else
   rusage usage{};
   if (getrusage(RUSAGE_SELF, &usage) != 0) return 0.0;
